@@ -1,0 +1,85 @@
+#include "clientcore/platform/engine/resources.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "clientcore/platform/engine/headless_engine.h"
+#include "clientcore/platform/log.h"
+
+namespace Engine {
+
+namespace {
+
+// True when `name` stays inside the folder: relative, '/'-separated, no ".."
+// segment, no backslash, no NUL.
+bool IsContainedName(std::string_view name) {
+  if (name.empty() || name.front() == '/') return false;
+  if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos) return false;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    if (name.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return text;
+}
+
+}  // namespace
+
+void ResourceStore::SetFolder(std::filesystem::path folder) {
+  folder_ = std::move(folder);
+  std::error_code error;
+  if (!folder_.empty() && !std::filesystem::is_directory(folder_, error)) {
+    Platform::Log::Error("The resources folder " + folder_.string() + " does not exist.");
+  }
+}
+
+void ResourceStore::Register(std::string name, std::string text) { texts_.insert_or_assign(std::move(name), std::move(text)); }
+
+bool ResourceStore::Unregister(std::string_view name) {
+  auto it = texts_.find(name);
+  if (it == texts_.end()) return false;
+  texts_.erase(it);
+  return true;
+}
+
+std::optional<std::string> ResourceStore::LoadText(std::string_view name) const {
+  if (auto it = texts_.find(name); it != texts_.end()) return it->second;
+  if (folder_.empty()) return std::nullopt;
+  if (!IsContainedName(name)) {
+    Platform::Log::Error("Refused the resource name '" + std::string(name) + "': it leaves the resources folder.");
+    return std::nullopt;
+  }
+  return LoadFromFolder(name);
+}
+
+std::optional<std::string> ResourceStore::LoadFromFolder(std::string_view name) const {
+  std::filesystem::path relative(name);
+  std::filesystem::path folder = folder_ / relative.parent_path();
+  std::string stem = relative.filename().string();
+  std::error_code error;
+  std::filesystem::directory_iterator it(folder, error);
+  if (error) return std::nullopt;
+  std::optional<std::filesystem::path> best;
+  for (const std::filesystem::directory_entry& entry : it) {
+    if (!entry.is_regular_file(error) || entry.path().stem().string() != stem) continue;
+    if (!best || entry.path().filename() < best->filename()) best = entry.path();
+  }
+  return best ? ReadWholeFile(*best) : std::nullopt;
+}
+
+namespace Resources {
+std::optional<std::string> LoadText(std::string_view name) { return HeadlessEngine::Current().Resources().LoadText(name); }
+}  // namespace Resources
+
+}  // namespace Engine
