@@ -1,0 +1,16 @@
+#include "clientcore/bundles/build_platform.h"
+
+namespace Client {
+
+std::string BuildPlatformName(BuildPlatform platform) {
+  switch (platform) {
+    case BuildPlatform::WebPlayer: return "WebPlayer";
+    case BuildPlatform::Standalones: return "Standalones";
+    case BuildPlatform::IOS: return "IOS";
+    case BuildPlatform::Android: return "Android";
+    case BuildPlatform::WP8: return "WP8";
+  }
+  return std::to_string(static_cast<std::int32_t>(platform));
+}
+
+}  // namespace Client

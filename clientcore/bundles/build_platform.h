@@ -1,0 +1,24 @@
+// BuildPlatform: the target platforms of bundles, stored as a 32-bit integer
+// (a JSON number in the configuration texts). The enumerator names are used as
+// text too: as keys of the URL table and as the value of $(Platform).
+// Thread-safety: plain values.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Client {
+
+enum class BuildPlatform : std::int32_t {
+  WebPlayer = 0,
+  Standalones = 1,
+  IOS = 2,
+  Android = 3,
+  WP8 = 4,
+};
+
+// The enumerator name ("Android"); a value outside the enumeration is written
+// as its number ("7"), as the managed runtime does.
+std::string BuildPlatformName(BuildPlatform platform);
+
+}  // namespace Client
