@@ -1,9 +1,15 @@
 // An asset bundle: a zip archive of named assets, loaded from bytes or a file.
 //
 // Entry names are the asset names ('/'-separated relative paths). Loading
-// refuses archives whose entries escape the bundle ("..", a leading '/', a NUL)
-// or exceed the entry size limit. Unload() releases everything loaded from the
-// bundle; afterwards every lookup answers none.
+// refuses archives whose entries escape the bundle (a ".." path segment, a
+// leading '/' or '\', a NUL) or exceed the entry size limit. A lookup takes
+// the entry of exactly that name, else the first entry (in archive order)
+// whose file name without its last extension is that name, so "BundleData"
+// finds "BundleData.json" and "config/BundleData". Folder entries are no
+// assets. Entries are decompressed on their first load and kept until
+// Unload(), which releases everything loaded from the bundle; afterwards every
+// lookup answers none. A failed read (bad CRC, corrupt data) answers none and
+// logs an engine error.
 // Thread-safety: a bundle is used from one thread at a time.
 #pragma once
 
@@ -19,11 +25,16 @@ namespace Engine {
 
 class AssetBundle {
  public:
+  // The default entry size limit: an archive with a larger entry is refused.
+  static constexpr std::uint64_t kDefaultMaxEntrySize = std::uint64_t{256} << 20;
+
   // A bundle over the zip archive in `bytes`, or nullptr (with an engine error
   // logged) when the bytes are no valid bundle.
   static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<std::uint8_t> bytes);
+  static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<std::uint8_t> bytes, std::uint64_t maxEntrySize);
   // The same for a file; nullptr when it is missing or no valid bundle.
   static std::shared_ptr<AssetBundle> LoadFromFile(const std::filesystem::path& path);
+  static std::shared_ptr<AssetBundle> LoadFromFile(const std::filesystem::path& path, std::uint64_t maxEntrySize);
 
   virtual ~AssetBundle() = default;
 
