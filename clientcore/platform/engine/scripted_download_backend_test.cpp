@@ -1,0 +1,175 @@
+#include "clientcore/platform/engine/scripted_download_backend.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "clientcore/platform/engine/asset_bundle.h"
+#include "clientcore/platform/engine/asset_bundle_writer.h"
+#include "clientcore/platform/engine/downloads.h"
+#include "clientcore/platform/engine/headless_engine.h"
+#include "clientcore/platform/log.h"
+
+namespace Engine {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr const char* kUrl = "http://cdn.test/Android/ui.assetBundle";
+
+std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+class ScriptedDownloadBackendTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<ScriptedDownloadBackend> backend = std::make_shared<ScriptedDownloadBackend>();
+  ScopedEngine engine{[this] {
+    EngineOptions options;
+    options.downloadBackend = backend;
+    return options;
+  }()};
+};
+
+TEST_F(ScriptedDownloadBackendTest, ChangesShowAtTheStartOfTheNextFrame) {
+  std::unique_ptr<IDownloadHandle> handle = Downloads::Download(kUrl);
+  ScriptedTransfer transfer = backend->Latest(kUrl);
+  EXPECT_FALSE(handle->IsDone());
+  EXPECT_EQ(handle->Progress(), 0);
+
+  transfer.SetProgress(0.25f);
+  EXPECT_EQ(handle->Progress(), 0);  // not before the frame
+  engine->Tick();
+  EXPECT_EQ(handle->Progress(), 0.25f);
+
+  transfer.Finish(Bytes("payload"));
+  EXPECT_FALSE(handle->IsDone());
+  engine->Tick();
+  EXPECT_TRUE(handle->IsDone());
+  EXPECT_EQ(handle->Error(), "");
+  EXPECT_EQ(handle->Progress(), 1);
+  EXPECT_EQ(handle->Bytes(), Bytes("payload"));
+}
+
+TEST_F(ScriptedDownloadBackendTest, FailureIsStableAndLaterChangesAreDropped) {
+  std::unique_ptr<IDownloadHandle> handle = Downloads::Download(kUrl);
+  ScriptedTransfer transfer = backend->Latest(kUrl);
+  transfer.SetProgress(0.5f);
+  transfer.Fail("HTTP 404");
+  transfer.Finish(Bytes("ignored"));
+  engine->Tick();
+  EXPECT_TRUE(handle->IsDone());
+  EXPECT_EQ(handle->Error(), "HTTP 404");
+  EXPECT_EQ(handle->Progress(), 0.5f);
+  EXPECT_THAT(handle->Bytes(), IsEmpty());
+  EXPECT_EQ(handle->GetAssetBundle(), nullptr);
+  transfer.Finish(Bytes("too late"));
+  engine->Tick();
+  EXPECT_EQ(handle->Error(), "HTTP 404");
+}
+
+TEST_F(ScriptedDownloadBackendTest, BundleIsLoadedOnTheFirstRequestThenReused) {
+  AssetBundleWriter writer;
+  writer.AddText("main", "hello");
+  std::unique_ptr<IDownloadHandle> handle = Downloads::Download(kUrl);
+  EXPECT_EQ(handle->GetAssetBundle(), nullptr);  // not done yet
+  backend->Latest(kUrl).Finish(writer.Finish());
+  engine->Tick();
+  std::shared_ptr<AssetBundle> bundle = handle->GetAssetBundle();
+  ASSERT_NE(bundle, nullptr);
+  EXPECT_EQ(bundle->LoadText("main"), "hello");
+  EXPECT_EQ(handle->GetAssetBundle(), bundle);
+}
+
+TEST_F(ScriptedDownloadBackendTest, BytesThatAreNoBundleGiveNoBundle) {
+  Platform::CapturingLogSink log;
+  Platform::ScopedLogSink scoped(log);
+  std::unique_ptr<IDownloadHandle> handle = Downloads::Download(kUrl);
+  backend->Latest(kUrl).Finish(Bytes("<html>not a bundle</html>"));
+  engine->Tick();
+  EXPECT_EQ(handle->GetAssetBundle(), nullptr);
+  EXPECT_EQ(handle->GetAssetBundle(), nullptr);
+  EXPECT_EQ(log.Messages(Platform::LogLevel::Error).size(), 1u);  // loaded once
+}
+
+TEST_F(ScriptedDownloadBackendTest, DisposeStopsTheTransferAtOnce) {
+  std::unique_ptr<IDownloadHandle> handle = Downloads::Download(kUrl);
+  ScriptedTransfer transfer = backend->Latest(kUrl);
+  transfer.Finish(Bytes("x"));
+  handle->Dispose();
+  EXPECT_TRUE(transfer.IsDisposed());
+  EXPECT_FALSE(transfer.IsRunning());
+  engine->Tick();
+  EXPECT_FALSE(handle->IsDone());  // the queued finish was dropped
+  EXPECT_THAT(handle->Bytes(), IsEmpty());
+  EXPECT_THAT(backend->RunningUrls(), IsEmpty());
+}
+
+TEST_F(ScriptedDownloadBackendTest, DestroyingTheHandleDisposesIt) {
+  Downloads::Download(kUrl).reset();
+  EXPECT_TRUE(backend->Latest(kUrl).IsDisposed());
+}
+
+TEST_F(ScriptedDownloadBackendTest, RecordsEveryRequestInOrder) {
+  auto plain = Downloads::Download("a");
+  auto cached = Downloads::DownloadCached("b", 7, 0xCAFEu);
+  auto unchecked = Downloads::DownloadCached("a", 2, std::nullopt);
+  std::vector<ScriptedTransfer> transfers = backend->Transfers();
+  ASSERT_EQ(transfers.size(), 3u);
+  EXPECT_FALSE(transfers[0].IsCached());
+  EXPECT_TRUE(transfers[1].IsCached());
+  EXPECT_EQ(transfers[1].Version(), 7u);
+  EXPECT_EQ(transfers[1].Crc(), 0xCAFEu);
+  EXPECT_EQ(transfers[2].Crc(), std::nullopt);
+  EXPECT_EQ(backend->Latest("a").Serial(), 2u);
+  EXPECT_EQ(backend->TransferCount("a"), 2u);
+  EXPECT_THAT(backend->RunningUrls(), ElementsAre("a", "b", "a"));
+  EXPECT_THROW(backend->Latest("never"), std::out_of_range);
+}
+
+TEST_F(ScriptedDownloadBackendTest, PlansRunInTurnAndTheLastOneRepeats) {
+  backend->SetPlans(kUrl, {ScriptedPlan::Fail(1, "timeout"), ScriptedPlan::Succeed(2, Bytes("ok"))});
+  struct Case {
+    const char* label;
+    int framesToEnd;
+    const char* error;
+  };
+  for (const Case& c : {Case{"first: fails", 1, "timeout"}, Case{"second: succeeds", 2, ""},
+                        Case{"third: repeats the last", 2, ""}}) {
+    SCOPED_TRACE(c.label);
+    std::unique_ptr<IDownloadHandle> handle = Downloads::Download(kUrl);
+    for (int frame = 1; frame < c.framesToEnd; ++frame) {
+      engine->Tick();
+      EXPECT_FALSE(handle->IsDone());
+      EXPECT_FLOAT_EQ(handle->Progress(), static_cast<float>(frame) / c.framesToEnd);
+    }
+    engine->Tick();
+    EXPECT_TRUE(handle->IsDone());
+    EXPECT_EQ(handle->Error(), c.error);
+  }
+}
+
+TEST_F(ScriptedDownloadBackendTest, DefaultPlanCoversUrlsWithoutPlans) {
+  backend->SetDefaultPlan(ScriptedPlan::Succeed(3, Bytes("default")));
+  backend->SetPlans("special", {ScriptedPlan::Fail(1, "refused")});
+  auto normal = Downloads::Download("anything");
+  auto special = Downloads::Download("special");
+  engine->Tick();
+  EXPECT_EQ(special->Error(), "refused");
+  EXPECT_FALSE(normal->IsDone());
+  engine->Tick();
+  engine->Tick();
+  EXPECT_EQ(normal->Bytes(), Bytes("default"));
+  EXPECT_EQ(backend->PumpCount(), 3u);
+}
+
+TEST_F(ScriptedDownloadBackendTest, FailWithAnEmptyTextStillFails) {
+  auto handle = Downloads::Download(kUrl);
+  backend->Latest(kUrl).Fail("");
+  engine->Tick();
+  EXPECT_TRUE(handle->IsDone());
+  EXPECT_FALSE(handle->Error().empty());
+}
+
+}  // namespace
+}  // namespace Engine
