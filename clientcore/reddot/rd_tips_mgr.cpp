@@ -1,0 +1,112 @@
+#include "clientcore/reddot/rd_tips_mgr.h"
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "clientcore/platform/log.h"
+#include "clientcore/reddot/internal/code_units.h"
+
+namespace Client {
+
+RDTipsMgr& RDTipsMgr::Inst() {
+  // Never destroyed: components torn down at process exit may still deregister.
+  static RDTipsMgr* const instance = new RDTipsMgr();
+  return *instance;
+}
+
+void RDTipsMgr::Register(std::string_view key, const Listener& func) {
+  Map::Node* node = redDotTips.FindWord(key);
+  if (node == nullptr) node = redDotTips.Insert(key, Record(0, nullptr));
+  if (node == nullptr || !func) return;
+  ListenerList& list = ListOf(*node);
+  if (!list.Contains(func)) list.Append(func);
+}
+
+void RDTipsMgr::Deregister(std::string_view key, const Listener& func) {
+  const Map::Node* node = redDotTips.FindWord(key);
+  if (node != nullptr && node->Record().actionList) node->Record().actionList->RemoveFirst(func);
+}
+
+void RDTipsMgr::Fresh(std::string_view key, std::int32_t dotNum) {
+  const std::int32_t count = Enable ? dotNum : 0;
+  if (!key.empty() && Utility::Trie::internal::IsAscii(key)) {
+    FreshAscii(key, count);
+    return;
+  }
+  // The general steps: the analysed path for the lookup and the addition,
+  // text walks for the update and the notification.
+  Record record;
+  if (redDotTips.TryGetValue(key, record)) {
+    if (record.pointCount == count) return;
+    redDotTips.UpdateWord(key, Record(count, record.actionList));
+  } else {
+    redDotTips.Add(key, Record(count, nullptr));
+  }
+  Fire(key, count != 0);
+}
+
+void RDTipsMgr::Fresh(std::string_view key, bool isShow) { Fresh(key, std::int32_t{isShow ? 1 : 0}); }
+
+// For an ASCII key the analysed path and the text walk are the same, so one
+// walk finds (or creates) the node that the general steps would reach.
+void RDTipsMgr::FreshAscii(std::string_view key, std::int32_t count) {
+  Map::Node* node = redDotTips.FindNode(key);
+  if (node != nullptr && node->IsTerminal()) {
+    if (node->Record().pointCount == count) return;
+    node->SetRecord(Record(count, node->Record().actionList));
+  } else {
+    node = redDotTips.Insert(key, Record(count, nullptr));
+    if (node == nullptr) return;
+  }
+  FireFrom(*node, count != 0);
+}
+
+void RDTipsMgr::Fire(std::string_view key, bool isShow) {
+  const Map::Node* node = redDotTips.FindNode(key);
+  if (node != nullptr && node->IsTerminal()) FireFrom(*node, isShow);
+}
+
+// The key's own listeners, then those of each stored ancestor, nearest first.
+// Entries and lists are never removed, so the parent chain and the lists stay
+// valid while listeners run (and add entries).
+void RDTipsMgr::FireFrom(const Map::Node& node, bool isShow) {
+  for (const Map::Node* current = &node; current != nullptr; current = current->Parent()) {
+    if (!current->IsTerminal()) continue;
+    if (ListenerList* list = current->Record().actionList) list->InvokeAll(isShow);
+  }
+}
+
+ListenerList& RDTipsMgr::ListOf(Map::Node& node) {
+  if (!node.Record().actionList) {
+    node.SetRecord(Record(node.Record().pointCount, &lists_.emplace_back()));
+  }
+  return *node.Record().actionList;
+}
+
+std::int32_t RDTipsMgr::CanShowCount(std::string_view key) const {
+  const auto sum = redDotTips.PrefixSummary(key);
+  return sum ? static_cast<std::int32_t>(*sum) : 0;
+}
+
+void RDTipsMgr::DebugPrint(std::string_view key, bool logAll) const {
+  auto nodes = redDotTips.GetTerminalChildren(key);
+  if (nodes.IsNone()) {
+    Platform::Log::Error(std::string("找不到的红点前缀").append(key));
+    return;
+  }
+  std::string lines;
+  std::uint32_t sum = 0;
+  std::int32_t entries = 0;
+  for (const Map::Node& node : nodes) {
+    const std::int32_t count = node.Record().pointCount;
+    if (count > 0 || logAll) lines += fmt::format("{0} Count：{1}\n", node.ToString(), count);
+    sum += static_cast<std::uint32_t>(count);
+    ++entries;
+  }
+  Platform::Log::Error(fmt::format("'{0}'总红点数：{1} eventCount：{2}\n", key,
+                                   static_cast<std::int32_t>(sum), entries) +
+                       lines);
+}
+
+}  // namespace Client

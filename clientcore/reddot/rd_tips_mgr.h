@@ -1,0 +1,138 @@
+// RDTipsMgr: the process-wide registry of red-dot notification keys.
+//
+// Game code sets a count on a text key (Fresh), user-interface elements
+// register listeners on keys, and a key's display state is the sum of the
+// counts stored under every key that begins with it. The hierarchy is purely
+// textual, with no separator: "m" covers "m", "mx", "mail" and "m.1" alike.
+//
+// A refresh that changes a key's count (or creates the key) calls, in order,
+// the listeners of the key itself and then of every stored key that is a
+// proper prefix of it, longest first, each in registration order, with the
+// changed key's own new state (count != 0), not the sum under the listener's
+// key. Keys below the changed key are not notified. Listeners run
+// synchronously inside the refresh; refreshing other keys from a listener
+// nests. A listener must not register or deregister on a key whose listeners
+// are being called: that ends the notification with
+// Platform::InvalidOperationException, raised to the caller of the refresh.
+// An error raised by a listener also ends the refresh (the new count is
+// already stored) and any collection refresh in progress.
+//
+// All state lives in one TrieMap; entries appear through Register or Fresh
+// and are never removed. CanShowCount costs one walk of the key: every node
+// keeps the 32-bit wrapping sum of the counts below it.
+//
+// Keys are UTF-8 texts. Lookups and additions use the trie map's analysed
+// path and the other steps walk the text (see trie_map.h), as the registry has
+// always done; for a key with a non-ASCII character that means: it is stored
+// under its analysed path ("mé" as "m?") and shares that entry with every key
+// of the same analysed path; a refresh of it calls no listener (not even
+// those of its ASCII prefixes); a later refresh with another count changes
+// nothing; CanShowCount and DebugPrint of the key itself find nothing, while
+// its count still adds to the sums of its ASCII prefixes ("m"). Keep red-dot
+// keys ASCII.
+//
+// An empty key is handed to the map, which logs its messages; nothing is
+// stored and no listener is called.
+//
+// Thread-safety: none. All calls come from the engine's main thread, and
+// listeners run on that thread inside the refresh that caused them.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <deque>
+#include <ranges>
+#include <string_view>
+#include <utility>
+
+#include "clientcore/reddot/listener.h"
+#include "clientcore/reddot/listener_list.h"
+#include "clientcore/reddot/trie_map.h"
+
+namespace Client {
+
+class RDTipsMgr {
+ public:
+  // A key's entry: its own count and its listeners.
+  struct Record {
+    Record() = default;
+    Record(std::int32_t count, ListenerList* actions) : pointCount(count), actionList(actions) {}
+
+    // The count last stored for this key itself (not the keys below it).
+    std::int32_t pointCount = 0;
+    // The key's listeners, owned by the registry and shared by every copy of
+    // the record. Null until the first listener registers: an entry without
+    // listeners costs no list.
+    ListenerList* actionList = nullptr;
+
+    bool operator==(const Record&) const = default;
+  };
+
+  // The single registry, created on first use; it lives as long as the process.
+  static RDTipsMgr& Inst();
+
+  // An empty registry with Enable set; the system itself uses only Inst().
+  RDTipsMgr() = default;
+  RDTipsMgr(const RDTipsMgr&) = delete;
+  RDTipsMgr& operator=(const RDTipsMgr&) = delete;
+
+  // Adds `func` to the key's listeners unless an equal one is there; creates
+  // the key's entry (count 0) when needed. Calls nothing. An absent `func`
+  // only creates the entry.
+  void Register(std::string_view key, const Listener& func);
+  // Removes the first listener equal to `func` from the key's listeners. The
+  // entry stays, with its count.
+  void Deregister(std::string_view key, const Listener& func);
+
+  // Stores `dotNum` (0 while Enable is off) as the key's own count. When that
+  // changes the stored count, or the key is new, notifies with count != 0.
+  void Fresh(std::string_view key, std::int32_t dotNum);
+  // Fresh(key, isShow ? 1 : 0).
+  void Fresh(std::string_view key, bool isShow);
+  // Fresh(key, value) for each (key, value) pair in the collection's order,
+  // value a bool or a 32-bit count.
+  template <class Pairs>
+    requires std::ranges::input_range<const Pairs&> &&
+             requires(std::ranges::range_reference_t<const Pairs&> pair) {
+               { std::string_view(pair.first) };
+               requires std::same_as<std::remove_cvref_t<decltype(pair.second)>, bool> ||
+                            std::same_as<std::remove_cvref_t<decltype(pair.second)>, std::int32_t>;
+             }
+  void Fresh(const Pairs& dicKey) {
+    for (const auto& pair : dicKey) Fresh(std::string_view(pair.first), pair.second);
+  }
+
+  // The sum, in 32-bit signed arithmetic that wraps, of the counts of the key
+  // and of every stored key that begins with it; 0 when the key is not in the
+  // trie (empty key: logged).
+  std::int32_t CanShowCount(std::string_view key) const;
+  bool CanShow(std::string_view key) const { return CanShowCount(key) > 0; }
+
+  // Writes one entry to the error log: the total of the stored keys strictly
+  // below `key` and their number, then one line per such key whose count is
+  // above 0 (every key with `logAll`), in pre-order.
+  void DebugPrint(std::string_view key, bool logAll) const;
+
+ private:
+  struct PointCountSum {
+    using Value = std::uint32_t;  // unsigned: sums wrap like 32-bit signed ones
+    static Value Of(const Record& record) { return static_cast<Value>(record.pointCount); }
+  };
+  using Map = Utility::Trie::TrieMap<Record, PointCountSum>;
+
+  void FreshAscii(std::string_view key, std::int32_t count);
+  void Fire(std::string_view key, bool isShow);
+  static void FireFrom(const Map::Node& node, bool isShow);
+  ListenerList& ListOf(Map::Node& node);
+
+  Map redDotTips;
+  // Every key's list; a deque keeps them in place. Entries are never removed,
+  // so neither are their lists.
+  std::deque<ListenerList> lists_;
+
+ public:
+  // When false, every refresh stores 0 whatever count it is given.
+  bool Enable = true;
+};
+
+}  // namespace Client
