@@ -1,0 +1,84 @@
+// RDControl: the component a user-interface element carries to show a red dot.
+//
+// It binds one red-dot key of RDTipsMgr::Inst() to a marker scene object.
+// While bound, the registry's notifications for the key (a refresh of the key
+// or of any key below it) switch the marker on and off; whenever the component
+// is enabled, the marker is set from the sum of the counts under the key. A
+// bound element therefore shows the sum under its key after every enabling,
+// and between enablings follows the state of whichever key at or below its
+// own was refreshed last.
+//
+//   auto badge = button.AddComponent<Client::RDControl>("mail", dot, true);
+//   Client::RDTipsMgr::Inst().Fresh("mail.42", 1);   // dot switched on
+//   badge->RegReadDot("shop");                       // rebound; dot from the sum under "shop"
+//
+// Lifecycle (driven by the engine):
+//   created:   binds to the key that came with the object when awakeOnRegister;
+//   enabled:   UpdateReadPoint();
+//   disabled:  switches the marker off; the binding stays, and notifications
+//              change nothing until the next enabling;
+//   destroyed: unbinds.
+// Notifications only act while the component's own enabled flag is set; an
+// absent (or destroyed) marker is never touched.
+// Thread-safety: engine main thread only, like every component.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "clientcore/platform/engine/component.h"
+#include "clientcore/platform/engine/scene_object.h"
+#include "clientcore/reddot/listener.h"
+
+namespace Client {
+
+class RDControl : public Engine::Component {
+ public:
+  // The values that come with the scene object: the key the element shows
+  // (may be absent), the marker (may be absent) and whether to bind to the key
+  // as soon as the component is created.
+  RDControl() = default;
+  RDControl(std::optional<std::string> eventStr, Engine::SceneObject readDot, bool awakeOnRegister)
+      : _eventStr(std::move(eventStr)), readDot(readDot), awakeOnRegister(awakeOnRegister) {}
+
+  // Binds the element to `newEventStr` and sets the marker from the sum under
+  // it; nothing when it already holds that key (bound or not).
+  // Throws Platform::ArgumentException "newEventStr arg not is null or empty"
+  // for an empty key; nothing changes then.
+  void RegReadDot(std::string_view newEventStr);
+  // Unbinds (when bound) and hides the marker; nothing without a key.
+  void UnRegReadDot();
+  // Sets the marker from the sum under the current key; nothing without a key.
+  void UpdateReadPoint();
+  // A listener of this component is registered with the registry.
+  bool IsRegister() const { return _isRegister; }
+
+  // The key the element shows; absent after unbinding.
+  const std::optional<std::string>& EventStr() const { return _eventStr; }
+  Engine::SceneObject ReadDot() const { return readDot; }
+  bool AwakeOnRegister() const { return awakeOnRegister; }
+
+ protected:
+  void OnCreated() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
+  void OnDestroyed() override;
+
+ private:
+  // Leaves the current key when bound; then, unless `deregister`, binds to
+  // `newEventStr`.
+  void RegisterEvent(std::optional<std::string> newEventStr, bool deregister);
+  // The listener: the changed key's state, or the sum's when enabling.
+  void RDEvent_UpdateReadPoint(bool setActive);
+  // A fresh value each time; values made this way are equal.
+  Listener MakeListener() { return Listener::Bind<&RDControl::RDEvent_UpdateReadPoint>(this); }
+  bool HasEventStr() const { return _eventStr.has_value() && !_eventStr->empty(); }
+
+  std::optional<std::string> _eventStr;
+  Engine::SceneObject readDot;
+  bool awakeOnRegister = false;
+  bool _isRegister = false;
+};
+
+}  // namespace Client
