@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "clientcore/platform/engine/asset_bundle_writer.h"
 #include "clientcore/platform/log.h"
 
@@ -181,7 +183,7 @@ TEST_F(AssetBundleTest, CorruptEntryDataFailsOnReadWithAnError) {
 }
 
 TEST_F(AssetBundleTest, LoadsFromAFile) {
-  std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "asset_bundle_test";
+  std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / ("asset_bundle_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   AssetBundleWriter writer;
   writer.AddText("BundleData", "[]");

@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "clientcore/platform/engine/headless_engine.h"
 #include "clientcore/platform/log.h"
@@ -17,7 +20,10 @@ using ::testing::IsEmpty;
 class ResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = std::filesystem::path(::testing::TempDir()) / "resources_test";
+    // ctest runs the tests of this file in parallel: one folder each.
+    folder = std::filesystem::path(::testing::TempDir()) /
+             ("resources_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+              std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "ui");
     Write("Urls.json", R"({"downloadUrls": {}})");

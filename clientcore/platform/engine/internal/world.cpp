@@ -64,7 +64,10 @@ void World::Shutdown() {
   if (shutDown_) return;
   {
     Call call(*this);
-    for (SceneObject object : AllInstances()) DestroyObject(object);
+    // Destroyed steps may create objects; a few rounds take those too.
+    for (int round = 0; round < 4 && objects_.Size() > 0; ++round) {
+      for (SceneObject object : AllInstances()) DestroyObject(object);
+    }
   }
   shutDown_ = true;
   // Routines whose components are gone are stopped already; free the rest.
