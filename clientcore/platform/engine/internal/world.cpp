@@ -165,6 +165,7 @@ void World::FreeComponent(SlotId component) {
   if (components_.Find(component) == nullptr) return;
   StopRoutines(component);
   deadComponents_.push_back(components_.Remove(component));
+  ++freedSinceCompaction_;
 }
 
 void World::Detach(SlotId object, ObjectRecord& record) {
@@ -432,11 +433,22 @@ bool World::UnloadScene(int buildIndex) {
 void World::RunFrame() {
   Call call(*this);
   ++frame_;
-  std::erase_if(frameOrder_, [&](SlotId ref) { return components_.Find(ref) == nullptr; });
-  scratch_ = frameOrder_;
-  for (SlotId ref : scratch_) {
-    Component* c = components_.Find(ref);
-    if (c != nullptr && c->notifiedEnabled_ && !c->destroying_) Invoke(*c, &Component::OnFrame);
+  if (freedSinceCompaction_ > 0) {
+    std::erase_if(frameOrder_, [&](SlotId ref) { return components_.Find(ref) == nullptr; });
+    freedSinceCompaction_ = 0;
+  }
+  // Steps may attach components (appended: they start next frame) but never
+  // shorten the list, so walking the first `count` by index is safe.
+  const std::size_t count = frameOrder_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_.Find(frameOrder_[i]);
+    if (c != nullptr && c->notifiedEnabled_ && !c->destroying_) {
+      try {
+        c->OnFrame();
+      } catch (...) {
+        LogStepFailure(std::current_exception());
+      }
+    }
   }
   RunRoutines();
 }
@@ -510,13 +522,18 @@ void World::StopRoutines(SlotId owner) {
 }
 
 void World::RunRoutines() {
-  std::erase_if(routineOrder_, [&](SlotId ref) { return routines_.Find(ref) == nullptr; });
+  if (endedRoutines_ != endedAtCompaction_) {
+    std::erase_if(routineOrder_, [&](SlotId ref) { return routines_.Find(ref) == nullptr; });
+    endedAtCompaction_ = endedRoutines_;
+  }
   // Repeat while routines end, so that a routine waiting for one that ended
   // in this pass resumes in this pass too; each routine steps once per frame.
+  // Routines started meanwhile are appended and have stepped this frame.
   for (;;) {
     std::uint64_t endedBefore = endedRoutines_;
-    scratch_ = routineOrder_;
-    for (SlotId ref : scratch_) {
+    const std::size_t count = routineOrder_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      SlotId ref = routineOrder_[i];
       RoutineRecord* routine = routines_.Find(ref);
       if (routine != nullptr && routine->lastSteppedFrame != frame_ && Ready(*routine)) StepRoutine(ref, *routine);
     }

@@ -151,11 +151,15 @@ class World {
   int keptScene_ = 0;
   int activeScene_ = 0;
 
-  std::vector<SlotId> frameOrder_;    // components in attach order (compacted each frame)
-  std::vector<SlotId> routineOrder_;  // routines in start order (compacted each pass)
-  std::vector<SlotId> scratch_;       // snapshot reused by RunFrame and RunRoutines
+  // Components in attach order and routines in start order. Entries of freed
+  // ones are dropped at the start of the next frame (or routine pass), never
+  // in between, so the lists only grow while steps run.
+  std::vector<SlotId> frameOrder_;
+  std::vector<SlotId> routineOrder_;
+  std::size_t freedSinceCompaction_ = 0;
   std::uint64_t frame_ = 0;
   std::uint64_t endedRoutines_ = 0;
+  std::uint64_t endedAtCompaction_ = 0;
   int depth_ = 0;
   bool shutDown_ = false;
 
