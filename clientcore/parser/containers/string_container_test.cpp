@@ -4,6 +4,7 @@
 
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "clientcore/parser/containers/read_only_list.h"
 #include "clientcore/platform/errors.h"
@@ -14,6 +15,9 @@ namespace {
 static_assert(ReadOnlyList<StringContainer, char>);
 // A string literal is a char array with a terminating NUL; it must not pass as a list.
 static_assert(!ReadOnlyList<decltype("ab"), char>);
+// Elements must be characters, not merely convertible to them.
+static_assert(!ReadOnlyList<std::vector<int>, char>);
+static_assert(ReadOnlyList<std::vector<char>, char>);
 // A view of a temporary would dangle at once.
 static_assert(!std::is_constructible_v<StringContainer, std::string&&>);
 

@@ -25,14 +25,39 @@ class AllocationProbe {
   std::size_t start_;
 };
 
-}  // namespace UnitTest::Utilities::internal
-
 // Out of line, so the compiler does not pair the inlined malloc and free with
 // new-expressions and warn about a mismatch that is none.
+[[gnu::noinline]] inline void* CountedAllocation(std::size_t size) noexcept {
+  ++threadAllocations;
+  return std::malloc(size == 0 ? 1 : size);
+}
+
+}  // namespace UnitTest::Utilities::internal
+
+// Every plain form is replaced, so each allocation is counted and every pair
+// of new and delete meets the same malloc and free (sanitizers check that).
+// The aligned forms keep their own matching implementation.
 [[gnu::noinline]] void* operator new(std::size_t size) {
-  ++UnitTest::Utilities::internal::threadAllocations;
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  if (void* memory = UnitTest::Utilities::internal::CountedAllocation(size)) return memory;
   throw std::bad_alloc();
 }
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+  if (void* memory = UnitTest::Utilities::internal::CountedAllocation(size)) return memory;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return UnitTest::Utilities::internal::CountedAllocation(size);
+}
+[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  return UnitTest::Utilities::internal::CountedAllocation(size);
+}
 [[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete[](void* memory) noexcept { std::free(memory); }
 [[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, const std::nothrow_t&) noexcept {
+  std::free(memory);
+}
+[[gnu::noinline]] void operator delete[](void* memory, const std::nothrow_t&) noexcept {
+  std::free(memory);
+}
