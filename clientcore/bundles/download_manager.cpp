@@ -1,0 +1,682 @@
+#include "clientcore/bundles/download_manager.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unordered_set>
+
+#include "clientcore/bundles/bm_utility.h"
+#include "clientcore/bundles/bundle_data_state.h"
+#include "clientcore/platform/engine/application.h"
+#include "clientcore/platform/engine/resources.h"
+#include "clientcore/platform/engine/scene_object.h"
+#include "clientcore/platform/errors.h"
+#include "clientcore/platform/json_mapper.h"
+#include "clientcore/platform/log.h"
+#include "clientcore/platform/text.h"
+#include "clientcore/platform/uri.h"
+
+namespace Client {
+namespace {
+
+// The one manager, and the root that replaces the URL table for the next one.
+Engine::ComponentRef<DownloadManager> instance;
+std::string manualUrl;
+
+constexpr const char* kManagerObjectName = "Download Manager";
+constexpr const char* kBundleFileName = "BM.data";
+
+std::string CannotFindParentMessage(std::string_view name) {
+  return "Cannot find parent bundle [" + std::string(name) + "], Please check your bundle config.";
+}
+
+// Unloads a bundle when the reading of the configuration ends, however it ends.
+class UnloadOnExit {
+ public:
+  explicit UnloadOnExit(Engine::AssetBundle& bundle) : bundle_(bundle) {}
+  ~UnloadOnExit() { bundle_.Unload(); }
+  UnloadOnExit(const UnloadOnExit&) = delete;
+  UnloadOnExit& operator=(const UnloadOnExit&) = delete;
+
+ private:
+  Engine::AssetBundle& bundle_;
+};
+
+std::string RequireBundleText(Engine::AssetBundle& bundle, std::string_view name) {
+  std::optional<std::string> text = bundle.LoadText(name);
+  if (!text) {
+    throw Platform::InvalidOperationException("The bundle file " + std::string(kBundleFileName) +
+                                              " has no text asset \"" + std::string(name) + "\".");
+  }
+  return std::move(*text);
+}
+
+// The extension of the last path segment of `path` ("" when it has none), as
+// the managed runtime's path functions take it.
+std::string_view LastSegment(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+std::string_view Extension(std::string_view path) {
+  const std::string_view segment = LastSegment(path);
+  const std::size_t dot = segment.rfind('.');
+  if (dot == std::string_view::npos || dot + 1 == segment.size()) return std::string_view();
+  return segment.substr(dot);
+}
+std::string_view FileNameWithoutExtension(std::string_view path) {
+  const std::string_view segment = LastSegment(path);
+  return segment.substr(0, segment.rfind('.'));
+}
+
+bool EndsWithIgnoreCase(std::string_view text, std::string_view ending) {
+  return text.size() >= ending.size() &&
+         Platform::Text::EqualsIgnoreCase(text.substr(text.size() - ending.size()), ending);
+}
+
+// Whether a bundle name stays inside the download root once joined to it: no
+// absolute path, no drive, no ".." segment, no NUL.
+bool StaysUnderRoot(std::string_view name) {
+  if (name.find('\0') != std::string_view::npos) return false;
+  if (!name.empty() && (name.front() == '/' || name.front() == '\\')) return false;
+  if (name.size() >= 2 && name[1] == ':') return false;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    const std::size_t end = name.find_first_of("/\\", start);
+    const std::string_view segment =
+        name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (segment == "..") return false;
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+// --- Instance and set-up -------------------------------------------------------
+
+DownloadManager& DownloadManager::Instance() {
+  if (DownloadManager* live = instance.Get()) return *live;
+  Engine::SceneObject object = Engine::SceneObject::Create(kManagerObjectName);
+  Engine::ComponentRef<DownloadManager> created = object.AddComponent<DownloadManager>();
+  if (!created) {
+    throw Platform::InvalidOperationException("The download manager could not be attached to its scene object.");
+  }
+  instance = created;
+  object.KeepAcrossSceneLoads();
+  return *created;
+}
+
+void DownloadManager::SetManualUrl(std::string url) {
+  if (instance.IsAlive()) {
+    Platform::Log::Error(
+        "Cannot use SetManualUrl after accessed DownloadManager.Instance. Make sure call "
+        "SetManualUrl before access to DownloadManager.Instance.");
+    return;
+  }
+  manualUrl = std::move(url);
+}
+
+bool DownloadManager::ConfigLoaded() const { return bundles && buildStates && bmConfiger; }
+
+std::optional<std::vector<const BundleData*>> DownloadManager::BuiltBundles() const {
+  if (!bundles) return std::nullopt;
+  std::vector<const BundleData*> records;
+  records.reserve(bundles->size());
+  for (const BundleData& bundle : *bundles) records.push_back(&bundle);
+  return records;
+}
+
+void DownloadManager::OnCreated() {
+  initRootUrl();
+  const std::string bmDataUrl = *_downloadRootPath + kBundleFileName;
+  std::error_code error;
+  if (std::filesystem::is_regular_file(bmDataUrl, error)) {
+    InitBundleData(bmDataUrl);
+  } else {
+    InitBundleData();
+  }
+}
+
+void DownloadManager::initRootUrl() {
+  const std::optional<std::string> urlsText = Engine::Resources::LoadText("Urls");
+  if (!urlsText) {
+    throw Platform::InvalidOperationException("The built-in text asset \"Urls\" is missing.");
+  }
+  bmUrl = Platform::Json::FromJson<BMUrls>(*urlsText);
+
+  const Engine::RuntimePlatform running = Engine::Application::Platform();
+  const bool desktopEditor = Engine::Application::IsEditor() &&
+                             (running == Engine::RuntimePlatform::Windows ||
+                              running == Engine::RuntimePlatform::MacOS);
+  curPlatform = desktopEditor ? bmUrl->bundleTarget : getRuntimePlatform();
+
+  std::string root;
+  if (manualUrl.empty()) {
+    root = bmUrl->downloadFromOutput ? bmUrl->GetInterpretedOutputPath(curPlatform)
+                                     : bmUrl->GetInterpretedDownloadUrl(curPlatform);
+  } else {
+    root = BMUtility::InterpretPath(manualUrl, curPlatform);
+  }
+  _downloadRootPath = root + "/";
+  downloadRootUrl = Platform::Uri::CanonicalAbsolute(root);
+}
+
+BuildPlatform DownloadManager::getRuntimePlatform() const {
+  const Engine::RuntimePlatform running = Engine::Application::Platform();
+  switch (running) {
+    case Engine::RuntimePlatform::Windows:
+    case Engine::RuntimePlatform::MacOS:
+      return BuildPlatform::Standalones;
+    case Engine::RuntimePlatform::IPhone:
+      return BuildPlatform::IOS;
+    case Engine::RuntimePlatform::Android:
+      return BuildPlatform::Android;
+    default:
+      Platform::Log::Error("Platform " + std::string(Engine::PlatformName(running)) +
+                           " is not supported by DownloadManager.");
+      return BuildPlatform::Standalones;
+  }
+}
+
+void DownloadManager::InitBundleData(const std::string& bmDataUrl) {
+  const std::shared_ptr<Engine::AssetBundle> bundle = LoadAssetBundleImmediate(bmDataUrl);
+  if (!bundle) {
+    Platform::Log::Error("Load BMData failed.");
+    return;
+  }
+  const UnloadOnExit unload(*bundle);
+  ReadBundleList(RequireBundleText(*bundle, "BundleData"));
+  ReadBuildStates(RequireBundleText(*bundle, "BuildStates"));
+  bmConfiger = Platform::Json::FromJson<BMConfiger>(RequireBundleText(*bundle, "BMConfiger"));
+}
+
+void DownloadManager::InitBundleData() {
+  Platform::Log::Warning("Init bundle data by original config.");
+  std::optional<std::string> text = LoadText("BundleData");
+  if (!text) {
+    Platform::Log::Error("Load BundleData failed.");
+    return;
+  }
+  ReadBundleList(*text);
+  text = LoadText("BuildStates");
+  if (!text) {
+    Platform::Log::Error("Load BuildStates failed.");
+    return;
+  }
+  ReadBuildStates(*text);
+  text = LoadText("BMConfiger");
+  if (!text) {
+    Platform::Log::Error("Load BMConfiger failed.");
+    return;
+  }
+  bmConfiger = Platform::Json::FromJson<BMConfiger>(*text);
+}
+
+void DownloadManager::ReadBundleList(std::string_view text) {
+  // Only the bundles are kept; the rest of the record, its password
+  // included, goes with the parsed state.
+  bundles = std::move(Platform::Json::FromJson<BundleDataState>(text).bundles);
+  bundleDict.reserve(bundles->size());
+  for (const BundleData& bundle : *bundles) {
+    if (!bundleDict.try_emplace(bundle.name, &bundle).second) {
+      throw Platform::ArgumentException("The bundle list names bundle [" + bundle.name + "] twice.");
+    }
+  }
+}
+
+void DownloadManager::ReadBuildStates(std::string_view text) {
+  buildStates = Platform::Json::FromJson<std::vector<BundleBuildState>>(text);
+  buildStatesDict.reserve(buildStates->size());
+  for (const BundleBuildState& state : *buildStates) {
+    if (!buildStatesDict.try_emplace(state.bundleName, &state).second) {
+      throw Platform::ArgumentException("The build states name bundle [" + state.bundleName +
+                                        "] twice.");
+    }
+  }
+}
+
+std::optional<std::string> DownloadManager::LoadText(std::string_view path) {
+  std::optional<std::string> text = Engine::Resources::LoadText(path);
+  if (!text || text->empty()) {
+    Platform::Log::Warning("Failed to load text asset: " + std::string(path));
+    return std::nullopt;
+  }
+  return text;
+}
+
+std::shared_ptr<Engine::AssetBundle> DownloadManager::LoadAssetBundleImmediate(
+    const std::string& fullPath) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(fullPath, error)) return nullptr;
+  std::ifstream file(fullPath, std::ios::binary);
+  if (!file) return nullptr;
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                  std::istreambuf_iterator<char>());
+  if (file.bad()) return nullptr;
+  return Engine::AssetBundle::LoadFromMemory(std::move(bytes));
+}
+
+// --- Addressing ----------------------------------------------------------------
+
+std::string DownloadManager::formatUrl(std::string_view urlstr) const {
+  if (isAbsoluteUrl(urlstr)) return Platform::Uri::CanonicalAbsolute(urlstr);
+  return Platform::Uri::Resolve(*downloadRootUrl + "/", urlstr);
+}
+
+bool DownloadManager::isAbsoluteUrl(std::string_view url) { return Platform::Uri::IsAbsolute(url); }
+
+std::optional<std::string> DownloadManager::FormatPath(std::string_view file) const {
+  if (!_downloadRootPath || !bmConfiger) return std::nullopt;
+  if (!StaysUnderRoot(file)) {
+    Platform::Log::Error("Bundle name [" + std::string(file) +
+                         "] leaves the download root; it is not loaded.");
+    return std::nullopt;
+  }
+  return *_downloadRootPath + std::string(file) + "." + bmConfiger->bundleSuffix;
+}
+
+bool DownloadManager::isBundleUrl(std::string_view url) const {
+  const std::string_view extension = Extension(url);
+  const std::string& suffix = bmConfiger->bundleSuffix;
+  return extension.size() == suffix.size() + 1 &&
+         Platform::Text::EqualsIgnoreCase(extension.substr(1), suffix);
+}
+
+std::string_view DownloadManager::stripBundleSuffix(std::string_view requestString) const {
+  const std::size_t cut = bmConfiger->bundleSuffix.size() + 1;
+  return requestString.size() < cut ? std::string_view()
+                                    : requestString.substr(0, requestString.size() - cut);
+}
+
+std::string DownloadManager::BundleRequestString(std::string_view bundleName) const {
+  std::string text;
+  text.reserve(bundleName.size() + 1 + bmConfiger->bundleSuffix.size());
+  text.append(bundleName).append(".").append(bmConfiger->bundleSuffix);
+  return text;
+}
+
+const std::string& DownloadManager::BundleUrl(const BundleEntry& entry) const {
+  if (!entry.url) entry.url = formatUrl(BundleRequestString(entry.data->name));
+  return *entry.url;
+}
+
+// --- Parent chains -----------------------------------------------------------
+
+void DownloadManager::ResolveParentChain(const BundleEntry& entry) const {
+  entry.chainWalked = true;
+  // Nearest first while walking; `visited` spots a parent link that loops.
+  std::vector<const BundleEntry*> walk;
+  std::unordered_set<const BundleEntry*> visited{&entry};
+  for (const BundleEntry* current = &entry; !current->data->parent.empty();) {
+    const std::string& parentName = current->data->parent;
+    const auto parent = bundleDict.find(parentName);
+    if (parent == bundleDict.end()) {
+      entry.missingParent = parentName;
+      break;
+    }
+    const BundleEntry* next = &parent->second;
+    if (!visited.insert(next).second) {
+      std::string cycle;
+      bool inCycle = next == &entry;
+      if (inCycle) cycle = entry.data->name;
+      for (const BundleEntry* link : walk) {
+        inCycle = inCycle || link == next;
+        if (inCycle) cycle += (cycle.empty() ? "" : " -> ") + link->data->name;
+      }
+      entry.cycle = cycle + " -> " + next->data->name;
+      break;
+    }
+    walk.push_back(next);
+    current = next;
+  }
+  entry.chain.assign(walk.rbegin(), walk.rend());
+}
+
+std::optional<DownloadManager::ParentChain> DownloadManager::getDependList(
+    std::string_view bundle) const {
+  static const std::vector<const BundleEntry*> kNoAncestors;
+  if (!ConfigLoaded()) {
+    Platform::Log::Error("getDependList() should be call after download manger inited");
+    return std::nullopt;
+  }
+  const auto found = bundleDict.find(bundle);
+  if (found == bundleDict.end()) {
+    Platform::Log::Error(CannotFindParentMessage(bundle));
+    return ParentChain{&kNoAncestors, false};
+  }
+  const BundleEntry& entry = found->second;
+  if (!entry.chainWalked) ResolveParentChain(entry);
+  if (entry.missingParent) Platform::Log::Error(CannotFindParentMessage(*entry.missingParent));
+  if (entry.cycle) {
+    Platform::Log::Error("The parent chain of bundle [" + entry.data->name +
+                         "] runs into a cycle: " + *entry.cycle +
+                         ". Please check your bundle config.");
+  }
+  return ParentChain{&entry.chain, entry.cycle.has_value()};
+}
+
+bool DownloadManager::isBundleDependenciesReady(std::string_view bundleName) const {
+  const std::optional<ParentChain> chain = getDependList(bundleName);
+  if (!chain) return false;
+  for (const BundleEntry* ancestor : *chain->ancestors) {
+    if (!succeedRequest.contains(BundleUrl(*ancestor))) return false;
+  }
+  return true;
+}
+
+void DownloadManager::prepareDependBundles(std::string_view bundleName) {
+  const std::optional<ParentChain> chain = getDependList(bundleName);
+  if (!chain) return;
+  for (const BundleEntry* ancestor : *chain->ancestors) {
+    const auto finished = succeedRequest.find(BundleUrl(*ancestor));
+    if (finished != succeedRequest.end()) finished->second.www->GetAssetBundle();
+  }
+}
+
+const BundleBuildState& DownloadManager::RequireBuildState(std::string_view bundleName) const {
+  const auto found = buildStatesDict.find(bundleName);
+  if (found == buildStatesDict.end()) {
+    throw Platform::KeyNotFoundException("Bundle [" + std::string(bundleName) +
+                                         "] has no build state.");
+  }
+  return *found->second;
+}
+
+// --- Requests ------------------------------------------------------------------
+
+void DownloadManager::StartDownload(std::string_view url, std::int32_t priority) {
+  WWWRequest request;
+  request.requestString = url;
+  request.url = url;
+  request.priority = priority;
+  if (!ConfigLoaded()) {
+    if (!isInBeforeInitList(request.url)) {
+      requestedBeforeInit.Insert(requestedBeforeInit.end(), std::move(request));
+    }
+    return;
+  }
+  download(std::move(request));
+}
+
+void DownloadManager::download(WWWRequest request) {
+  request.url = formatUrl(request.url);
+  if (isDownloadingWWW(request.url) || succeedRequest.contains(request.url)) return;
+
+  if (isBundleUrl(request.url)) {
+    const std::string_view name = stripBundleSuffix(request.requestString);
+    const auto found = bundleDict.find(name);
+    if (found == bundleDict.end()) {
+      Platform::Log::Error("Cannot download bundle [" + std::string(name) +
+                           "]. It's not in the bundle config.");
+      return;
+    }
+    const BundleEntry& entry = found->second;
+    const std::optional<ParentChain> chain = getDependList(name);
+    if (chain->cyclic) return;  // refused; the walk logged the cycle
+    for (const BundleEntry* ancestor : *chain->ancestors) {
+      const std::string& ancestorUrl = BundleUrl(*ancestor);
+      if (processingRequest.contains(ancestorUrl) || succeedRequest.contains(ancestorUrl)) continue;
+      WWWRequest parent;
+      parent.requestString = BundleRequestString(ancestor->data->name);
+      parent.url = ancestorUrl;
+      parent.bundleData = ancestor->data;
+      parent.bundleBuildState = &RequireBuildState(ancestor->data->name);
+      parent.priority = ancestor->data->priority;
+      addRequestToWaitingList(std::move(parent));
+    }
+    request.bundleData = entry.data;
+    request.bundleBuildState = &RequireBuildState(entry.data->name);
+    if (request.priority == -1) request.priority = entry.data->priority;
+  } else if (request.priority == -1) {
+    request.priority = 0;
+  }
+  addRequestToWaitingList(std::move(request));
+}
+
+void DownloadManager::addRequestToWaitingList(WWWRequest request) {
+  if (succeedRequest.contains(request.url) || isInWaitingList(request.url)) return;
+  waitingRequests.Insert(std::move(request));
+}
+
+bool DownloadManager::isInWaitingList(std::string_view url) const {
+  return waitingRequests.Contains(url);
+}
+
+bool DownloadManager::isDownloadingWWW(std::string_view url) const {
+  return isInWaitingList(url) || processingRequest.contains(url);
+}
+
+bool DownloadManager::isInBeforeInitList(std::string_view url) const {
+  return requestedBeforeInit.Contains(url);
+}
+
+void DownloadManager::WithdrawConfigured(const std::string& canonicalUrl) {
+  const auto waiting = waitingRequests.Find(canonicalUrl);
+  if (waiting != waitingRequests.end()) waitingRequests.Extract(waiting);
+  const auto running = processingRequest.find(canonicalUrl);
+  if (running != processingRequest.end()) {
+    running->second.www->Dispose();
+    processingRequest.erase(running);
+  }
+}
+
+void DownloadManager::StopDownload(std::string_view url) {
+  if (!ConfigLoaded()) {
+    const auto parked = requestedBeforeInit.Find(url);
+    if (parked != requestedBeforeInit.end()) requestedBeforeInit.Extract(parked);
+    return;
+  }
+  WithdrawConfigured(formatUrl(url));
+}
+
+void DownloadManager::DisposeWWW(std::string_view url) {
+  if (!ConfigLoaded()) {
+    StopDownload(url);
+    return;
+  }
+  const std::string canonical = formatUrl(url);
+  WithdrawConfigured(canonical);
+  for (auto* filed : {&succeedRequest, &failedRequest}) {
+    const auto found = filed->find(canonical);
+    if (found == filed->end()) continue;
+    found->second.www->Dispose();
+    filed->erase(found);
+  }
+}
+
+void DownloadManager::StopAll() {
+  requestedBeforeInit.Clear();
+  waitingRequests.Clear();
+  for (auto& [url, request] : processingRequest) request.www->Dispose();
+  processingRequest.clear();
+}
+
+// --- Queries -------------------------------------------------------------------
+
+bool DownloadManager::IsUrlRequested(std::string_view url) {
+  if (!ConfigLoaded()) return isInBeforeInitList(url);
+  const std::string canonical = formatUrl(url);
+  return isDownloadingWWW(canonical) || succeedRequest.contains(canonical) ||
+         failedRequest.contains(canonical);
+}
+
+bool DownloadManager::IsLoaded(std::string_view url) {
+  if (!ConfigLoaded()) return false;
+  const std::string canonical = formatUrl(url);
+  return succeedRequest.contains(canonical) || failedRequest.contains(canonical);
+}
+
+Engine::IDownloadHandle* DownloadManager::GetWWW(std::string_view url) {
+  if (!ConfigLoaded()) return nullptr;
+  const std::string canonical = formatUrl(url);
+  const auto finished = succeedRequest.find(canonical);
+  if (finished == succeedRequest.end()) return nullptr;
+  if (isBundleUrl(canonical)) prepareDependBundles(stripBundleSuffix(url));
+  return finished->second.www.get();
+}
+
+std::optional<std::string> DownloadManager::GetError(std::string_view url) {
+  if (!ConfigLoaded()) return std::nullopt;
+  const auto failed = failedRequest.find(formatUrl(url));
+  if (failed == failedRequest.end()) return std::nullopt;
+  return failed->second.www->Error();
+}
+
+// --- Frame step ----------------------------------------------------------------
+
+void DownloadManager::OnFrame() {
+  if (!ConfigLoaded()) return;
+  if (!processingRequest.empty()) CollectResults();
+  StartWaitingRequests();
+}
+
+void DownloadManager::CollectResults() {
+  const BMConfiger& settings = *bmConfiger;
+  finishedScratch_.clear();
+  failedScratch_.clear();
+  // Noted first and moved afterwards, so the walk never sees the map change.
+  for (auto it = processingRequest.begin(); it != processingRequest.end(); ++it) {
+    WWWRequest& request = it->second;
+    const std::string& error = request.www->Error();
+    if (!error.empty()) {
+      if (request.triedTimes - 1 < settings.downloadRetryTime) {
+        request.CreatWWW(settings);
+      } else {
+        failedScratch_.push_back(it);
+        Platform::Log::Error("Download " + request.url + " failed for " +
+                             std::to_string(request.triedTimes) + " times.\nError: " + error);
+      }
+    } else if (request.www->IsDone()) {
+      finishedScratch_.push_back(it);
+    }
+  }
+  for (const auto it : finishedScratch_) succeedRequest.insert(processingRequest.extract(it));
+  for (const auto it : failedScratch_) {
+    auto node = processingRequest.extract(it);
+    // An older failed record of the URL stays; this one is dropped.
+    if (!failedRequest.contains(node.key())) failedRequest.insert(std::move(node));
+  }
+}
+
+void DownloadManager::StartWaitingRequests() {
+  const BMConfiger& settings = *bmConfiger;
+  const auto limit = static_cast<std::int64_t>(settings.downloadThreadsCount);
+  for (auto it = waitingRequests.begin(); it != waitingRequests.end();) {
+    if (static_cast<std::int64_t>(processingRequest.size()) >= limit) break;
+    const bool ready =
+        it->bundleData == nullptr || isBundleDependenciesReady(it->bundleData->name);
+    if (!ready) {
+      ++it;
+      continue;
+    }
+    const auto next = std::next(it);
+    WWWRequest request = waitingRequests.Extract(it);
+    request.CreatWWW(settings);
+    std::string key = request.url;
+    processingRequest.try_emplace(std::move(key), std::move(request));
+    it = next;
+  }
+}
+
+// --- Wait routines -------------------------------------------------------------
+
+Engine::Routine DownloadManager::WaitDownload(std::string url) {
+  return WaitDownloadOnManager(Engine::ComponentRef<DownloadManager>(this), std::move(url));
+}
+
+Engine::Routine DownloadManager::WaitDownload(std::string url, std::int32_t priority) {
+  return WaitDownloadSteps(Engine::ComponentRef<DownloadManager>(this), std::move(url), priority);
+}
+
+Engine::Routine DownloadManager::WaitDownloadOnManager(Engine::ComponentRef<DownloadManager> self,
+                                                       std::string url) {
+  DownloadManager* manager = self.Get();
+  if (manager == nullptr) co_return;
+  const Engine::RoutineHandle steps =
+      manager->StartRoutine(WaitDownloadSteps(self, std::move(url), -1));
+  co_await steps;
+}
+
+// Each step looks the manager up again: a routine started on another
+// component may outlive it, and then simply ends.
+Engine::Routine DownloadManager::WaitDownloadSteps(Engine::ComponentRef<DownloadManager> self,
+                                                   std::string url, std::int32_t priority) {
+  for (DownloadManager* manager = self.Get(); !manager || !manager->ConfigLoaded();
+       manager = self.Get()) {
+    if (manager == nullptr) co_return;
+    co_await Engine::NextFrame();
+  }
+  std::string canonical;
+  {
+    DownloadManager& manager = *self;
+    WWWRequest request;
+    request.requestString = url;
+    request.url = manager.formatUrl(url);
+    request.priority = priority;
+    canonical = request.url;
+    manager.download(std::move(request));
+  }
+  for (DownloadManager* manager = self.Get(); manager && manager->isDownloadingWWW(canonical);
+       manager = self.Get()) {
+    co_await Engine::NextFrame();
+  }
+}
+
+// --- Progress and local bundles -------------------------------------------------
+
+float DownloadManager::ProgressOfBundles(std::span<const std::string> bundlefiles) {
+  if (!ConfigLoaded()) return 0;
+  const std::string ending = "." + bmConfiger->bundleSuffix;
+
+  // Every bundle once: its ancestors first, then itself.
+  std::vector<std::string_view> names;
+  std::unordered_set<std::string_view> seen;
+  const auto add = [&](std::string_view name) {
+    if (seen.insert(name).second) names.push_back(name);
+  };
+  for (const std::string& file : bundlefiles) {
+    if (!EndsWithIgnoreCase(file, ending)) {
+      Platform::Log::Warning("ProgressOfBundles only accept bundle files. " + file +
+                             " is not a bundle file.");
+      continue;
+    }
+    const std::string_view name = FileNameWithoutExtension(file);
+    for (const BundleEntry* ancestor : *getDependList(name)->ancestors) add(ancestor->data->name);
+    add(name);
+  }
+
+  std::int64_t total = 0;
+  std::int64_t done = 0;
+  for (const std::string_view name : names) {
+    const auto state = buildStatesDict.find(name);
+    if (state == buildStatesDict.end()) {
+      Platform::Log::Error("Cannot get progress of [" + std::string(name) +
+                           "]. It's not such bundle in bundle build states list.");
+      continue;
+    }
+    const std::int64_t size = state->second->size;
+    total += size;
+    const auto entry = bundleDict.find(name);
+    std::string unlisted;  // the URL of a name the bundle list lacks
+    if (entry == bundleDict.end()) unlisted = formatUrl(BundleRequestString(name));
+    const std::string& url = entry != bundleDict.end() ? BundleUrl(entry->second) : unlisted;
+    if (const auto running = processingRequest.find(url); running != processingRequest.end()) {
+      done += static_cast<std::int64_t>(running->second.www->Progress() * static_cast<float>(size));
+    } else if (succeedRequest.contains(url)) {
+      done += size;
+    }
+  }
+  return total == 0 ? 0.0f : static_cast<float>(done) / static_cast<float>(total);
+}
+
+bool DownloadManager::HasAssetBundle(std::string_view bundleName) const {
+  return bundleDict.contains(bundleName);
+}
+
+std::shared_ptr<Engine::AssetBundle> DownloadManager::LoadAssetBundle(std::string_view bundleName) {
+  const std::optional<std::string> path = FormatPath(bundleName);
+  if (!path) return nullptr;
+  return LoadAssetBundleImmediate(*path);
+}
+
+}  // namespace Client

@@ -1,0 +1,227 @@
+// DownloadManager: the one service through which game code downloads asset
+// bundles and other files.
+//
+// It is an engine component on its own scene object "Download Manager", kept
+// across scene loads, created on the first access to Instance(). Its whole
+// set-up runs inside that access:
+//   1. the download root and platform from the built-in "Urls" text, or from
+//      the manual root (SetManualUrl, to be called before the first access);
+//   2. the configuration ("BundleData", "BuildStates", "BMConfiger") from the
+//      bundle file "BM.data" under a local root, else from the built-in texts.
+// A manager whose set-up failed stays unconfigured for good: requests are
+// parked and never started; queries answer from the parked list or nothing.
+//
+// Requests. StartDownload(url) files a request under the canonical absolute
+// URL of `url` (relative requests resolve against the root). A bundle is
+// requested as its name, "." and the bundle suffix; its parent chain is queued
+// first, farthest first, each at its own configured priority, and the bundle
+// starts only once every ancestor has finished. Waiting requests run in
+// descending priority, first come first within one priority.
+//
+// Once per frame (OnFrame) the manager files finished downloads, restarts
+// failed ones until `downloadRetryTime` retries are used (then logs
+// "Download <url> failed for <n> times.\nError: <error>" and files the request
+// as failed), and starts waiting requests, in list order, while fewer than
+// `downloadThreadsCount` run. A request whose parents are not ready keeps its
+// place; requests behind it may start first.
+//
+//   auto& manager = Client::DownloadManager::Instance();
+//   manager.StartDownload("ui/main.assetBundle");
+//   component.StartRoutine(manager.WaitDownload("ui/main.assetBundle"));
+//   ... // frames pass
+//   if (auto* www = manager.GetWWW("ui/main.assetBundle")) www->GetAssetBundle();
+//
+// Handles returned by GetWWW stay owned by the manager and live until
+// DisposeWWW (or StopAll/StopDownload for running ones) of their URL.
+// Thread-safety: engine main thread only; no locks.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "clientcore/bundles/bm_configer.h"
+#include "clientcore/bundles/bm_urls.h"
+#include "clientcore/bundles/build_platform.h"
+#include "clientcore/bundles/bundle_build_state.h"
+#include "clientcore/bundles/bundle_data.h"
+#include "clientcore/bundles/internal/request_list.h"
+#include "clientcore/bundles/internal/string_map.h"
+#include "clientcore/bundles/www_request.h"
+#include "clientcore/platform/engine/asset_bundle.h"
+#include "clientcore/platform/engine/component.h"
+#include "clientcore/platform/engine/routine.h"
+
+namespace Client {
+
+class DownloadManager final : public Engine::Component {
+ public:
+  using WWWRequest = Client::WWWRequest;
+
+  // The one manager; the first access (and the first after the manager's
+  // object was destroyed) creates it and runs its whole set-up.
+  static DownloadManager& Instance();
+
+  // Sets the root that replaces the URL table for the next manager created;
+  // path variables are expanded. "" restores the URL table. While a manager
+  // lives, logs an error and changes nothing.
+  static void SetManualUrl(std::string url);
+
+  // Constructed by Instance() through the engine; game code uses Instance().
+  DownloadManager() = default;
+
+  // True once the bundle list, the build states and the settings are read.
+  bool ConfigLoaded() const;
+  // The manager's own bundle records in list order, or none when the bundle
+  // list has not been read.
+  std::optional<std::vector<const BundleData*>> BuiltBundles() const;
+
+  // --- Requests ---------------------------------------------------------
+
+  // Queues a request; -1 asks for the default priority (the bundle's
+  // configured one, 0 for other files). A URL already waiting, running or
+  // finished is left as it is, priority included.
+  // Throws Platform::KeyNotFoundException when a bundle to queue has no build
+  // state (parents queued before it stay queued).
+  void StartDownload(std::string_view url, std::int32_t priority = -1);
+  // Withdraws a waiting or running request; finished and failed ones stay.
+  void StopDownload(std::string_view url);
+  // Withdraws the request and forgets its result.
+  void DisposeWWW(std::string_view url);
+  // Withdraws every parked, waiting and running request.
+  void StopAll();
+
+  // --- Queries ------------------------------------------------------------
+
+  // Known in any state (unconfigured: parked under exactly this text).
+  bool IsUrlRequested(std::string_view url);
+  // Finished or failed for good.
+  bool IsLoaded(std::string_view url);
+  // The handle of a finished request, or nullptr. For a bundle, the finished
+  // ancestors load their bundles first.
+  Engine::IDownloadHandle* GetWWW(std::string_view url);
+  // The error of a request that failed for good, or none.
+  std::optional<std::string> GetError(std::string_view url);
+
+  // A routine that admits the request (once the manager is configured) and
+  // ends when the URL is neither waiting nor running. Start it on a component:
+  //   component.StartRoutine(manager.WaitDownload(url));
+  Engine::Routine WaitDownload(std::string url);
+  Engine::Routine WaitDownload(std::string url, std::int32_t priority);
+
+  // --- Progress and local bundles -----------------------------------------
+
+  // The size-weighted progress, in [0, 1], of the bundle files named (file
+  // names ending in "." + bundle suffix) together with all their ancestors;
+  // 0 while unconfigured.
+  float ProgressOfBundles(std::span<const std::string> bundlefiles);
+  // Whether the bundle list names the bundle; works as soon as the list is read.
+  bool HasAssetBundle(std::string_view bundleName) const;
+  // The bundle loaded from the file <root>/<bundleName>.<suffix> of a local
+  // root, or nullptr. A name that would leave the root (a ".." segment, an
+  // absolute path) is refused with an error and never reaches the file system.
+  std::shared_ptr<Engine::AssetBundle> LoadAssetBundle(std::string_view bundleName);
+
+  // --- Addressing (set once by the set-up) ----------------------------------
+
+  BuildPlatform CurPlatform() const { return curPlatform; }
+  // The root as a canonical absolute URI; none when the root set-up failed.
+  const std::optional<std::string>& DownloadRootUrl() const { return downloadRootUrl; }
+  // The root as configured followed by "/"; none before the root set-up.
+  const std::optional<std::string>& DownloadRootPath() const { return _downloadRootPath; }
+
+ protected:
+  void OnCreated() override;
+  void OnFrame() override;
+
+ private:
+  friend class DownloadManagerPeer;  // tests
+
+  // A configured bundle and what the scheduler derives from it on first use
+  // and keeps, since the configuration never changes once read: its
+  // canonical URL and its parent chain.
+  struct BundleEntry {
+    explicit BundleEntry(const BundleData* data) : data(data) {}
+    const BundleData* data;
+    mutable std::optional<std::string> url;
+    mutable bool chainWalked = false;
+    // Ancestors, farthest first.
+    mutable std::vector<const BundleEntry*> chain;
+    // The parent name the walk could not find; logged at every walk.
+    mutable std::optional<std::string> missingParent;
+    // The bundles around a loop in the parent links ("a -> b -> a").
+    mutable std::optional<std::string> cycle;
+  };
+  // A parent chain as a walk reports it; `cyclic` when the links loop, in
+  // which case `ancestors` holds those found before the loop closed.
+  struct ParentChain {
+    const std::vector<const BundleEntry*>* ancestors;
+    bool cyclic;
+  };
+
+  // Set-up.
+  void initRootUrl();
+  BuildPlatform getRuntimePlatform() const;
+  void InitBundleData(const std::string& bmDataUrl);
+  void InitBundleData();
+  void ReadBundleList(std::string_view text);
+  void ReadBuildStates(std::string_view text);
+  static std::optional<std::string> LoadText(std::string_view path);
+  static std::shared_ptr<Engine::AssetBundle> LoadAssetBundleImmediate(const std::string& fullPath);
+
+  // Addressing.
+  std::string formatUrl(std::string_view urlstr) const;
+  static bool isAbsoluteUrl(std::string_view url);
+  std::optional<std::string> FormatPath(std::string_view file) const;
+  bool isBundleUrl(std::string_view url) const;
+  std::string_view stripBundleSuffix(std::string_view requestString) const;
+  std::string BundleRequestString(std::string_view bundleName) const;
+  const std::string& BundleUrl(const BundleEntry& entry) const;
+
+  // Scheduling.
+  void download(WWWRequest request);
+  void addRequestToWaitingList(WWWRequest request);
+  bool isInWaitingList(std::string_view url) const;
+  bool isDownloadingWWW(std::string_view url) const;
+  bool isInBeforeInitList(std::string_view url) const;
+  // The parent chain of `bundle`, logging what the walk finds wrong; none
+  // (with an error) while unconfigured.
+  std::optional<ParentChain> getDependList(std::string_view bundle) const;
+  void ResolveParentChain(const BundleEntry& entry) const;
+  bool isBundleDependenciesReady(std::string_view bundleName) const;
+  void prepareDependBundles(std::string_view bundleName);
+  void CollectResults();
+  void StartWaitingRequests();
+  const BundleBuildState& RequireBuildState(std::string_view bundleName) const;
+  void WithdrawConfigured(const std::string& canonicalUrl);
+
+  static Engine::Routine WaitDownloadSteps(Engine::ComponentRef<DownloadManager> self,
+                                           std::string url, std::int32_t priority);
+  static Engine::Routine WaitDownloadOnManager(Engine::ComponentRef<DownloadManager> self,
+                                               std::string url);
+
+  std::optional<std::vector<BundleData>> bundles;
+  std::optional<std::vector<BundleBuildState>> buildStates;
+  std::optional<BMConfiger> bmConfiger;
+  std::optional<BMUrls> bmUrl;
+  std::optional<std::string> downloadRootUrl;
+  std::optional<std::string> _downloadRootPath;
+  BuildPlatform curPlatform = BuildPlatform::WebPlayer;
+  internal::StringMap<BundleEntry> bundleDict;
+  internal::StringMap<const BundleBuildState*> buildStatesDict;
+  internal::StringMap<WWWRequest> processingRequest;
+  internal::StringMap<WWWRequest> succeedRequest;
+  internal::StringMap<WWWRequest> failedRequest;
+  internal::WaitingList waitingRequests;
+  internal::RequestList requestedBeforeInit;
+
+  // Scratch space of the frame step, kept to avoid allocating every frame.
+  std::vector<internal::StringMap<WWWRequest>::iterator> finishedScratch_;
+  std::vector<internal::StringMap<WWWRequest>::iterator> failedScratch_;
+};
+
+}  // namespace Client
