@@ -1,31 +1,16 @@
 #include "clientcore/bundles/bm_utility.h"
 
-#include <vector>
-
 #include "clientcore/platform/engine/application.h"
 #include "clientcore/platform/log.h"
+#include "clientcore/platform/regex.h"
 
 namespace Client {
 namespace {
 
-bool IsWordChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// The names of every "$(Name)" in `text`, left to right.
-std::vector<std::string_view> FindVariables(std::string_view text) {
-  std::vector<std::string_view> names;
-  for (std::size_t pos = text.find("$("); pos != std::string_view::npos; pos = text.find("$(", pos)) {
-    std::size_t end = pos + 2;
-    while (end < text.size() && IsWordChar(text[end])) ++end;
-    if (end > pos + 2 && end < text.size() && text[end] == ')') {
-      names.push_back(text.substr(pos + 2, end - pos - 2));
-      pos = end + 1;
-    } else {
-      pos += 1;
-    }
-  }
-  return names;
+// A path variable: "$(" + one or more word characters + ")".
+const Platform::Regex& PathVariable() {
+  static const Platform::Regex pattern(R"(\$\((\w+)\))");
+  return pattern;
 }
 
 void ReplaceAll(std::string& text, std::string_view token, std::string_view value) {
@@ -39,7 +24,9 @@ void ReplaceAll(std::string& text, std::string_view token, std::string_view valu
 
 std::string BMUtility::InterpretPath(std::string_view origPath, BuildPlatform platform) {
   std::string result(origPath);
-  for (std::string_view name : FindVariables(origPath)) {
+  // Every match is taken from the unchanged input before anything is replaced.
+  for (const Platform::RegexMatch& match : PathVariable().Matches(origPath)) {
+    const std::string_view name = match.Group(1);
     const std::string token = "$(" + std::string(name) + ")";
     ReplaceAll(result, token, EnvVarToString(name, platform));
   }

@@ -75,6 +75,7 @@ TEST_F(BMUtilityTest, UnknownVariableExpandsToEmptyWithAnError) {
       {"$(Foo)/x", "/x", {"Cannot solve enviroment var Foo"}},
       {"$(platform)/x", "/x", {"Cannot solve enviroment var platform"}},
       {"$(Foo)$(Foo)", "", {"Cannot solve enviroment var Foo", "Cannot solve enviroment var Foo"}},
+      {"$(\u00dcber)/x", "/x", {"Cannot solve enviroment var \u00dcber"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

@@ -158,7 +158,7 @@ void DownloadManager::initRootUrl() {
     root = BMUtility::InterpretPath(manualUrl, curPlatform);
   }
   _downloadRootPath = root + "/";
-  downloadRootUrl = Platform::Uri::CanonicalAbsolute(root);
+  downloadRootUrl = Platform::Uri::ToCanonicalAbsolute(root);
 }
 
 BuildPlatform DownloadManager::getRuntimePlatform() const {
@@ -259,7 +259,7 @@ std::shared_ptr<Engine::AssetBundle> DownloadManager::LoadAssetBundleImmediate(
 // --- Addressing ----------------------------------------------------------------
 
 std::string DownloadManager::formatUrl(std::string_view urlstr) const {
-  if (isAbsoluteUrl(urlstr)) return Platform::Uri::CanonicalAbsolute(urlstr);
+  if (isAbsoluteUrl(urlstr)) return Platform::Uri::ToCanonicalAbsolute(urlstr);
   return Platform::Uri::Resolve(*downloadRootUrl + "/", urlstr);
 }
 

@@ -1,7 +1,7 @@
 // Test fixture of the download manager: a fresh engine per test, a captured
-// log, configuration texts built from a compact bundle table, and a scripted
-// download backend on which the test decides, frame by frame, when each
-// transfer progresses, fails or finishes.
+// log, configuration texts built from a compact bundle table, and the
+// engine's scripted download backend, on which the test decides frame by
+// frame when each transfer progresses, fails or finishes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "clientcore/bundles/bm_configer.h"
@@ -17,7 +18,9 @@
 #include "clientcore/bundles/bundle_build_state.h"
 #include "clientcore/bundles/bundle_data_state.h"
 #include "clientcore/bundles/download_manager.h"
+#include "clientcore/platform/engine/asset_bundle_writer.h"
 #include "clientcore/platform/engine/headless_engine.h"
+#include "clientcore/platform/engine/scripted_download_backend.h"
 #include "clientcore/platform/json_mapper.h"
 #include "clientcore/platform/log.h"
 
@@ -61,95 +64,53 @@ class DownloadManagerPeer {
 
 namespace testing_support {
 
-// One transfer of the scripted backend; the test drives it through the backend.
-struct Transfer {
-  std::string url;
-  bool cached = false;
-  std::uint32_t version = 0;
-  std::optional<std::uint32_t> crc;
-  std::string error;
-  bool done = false;
-  float progress = 0;
-  bool disposed = false;
-  int bundleRequests = 0;
-};
-
-class ScriptedHandle final : public Engine::IDownloadHandle {
+// The engine's scripted backend, seen through handles that also count how
+// often the manager asks each URL's handle for its bundle.
+class CountingBackend final : public Engine::IDownloadBackend {
  public:
-  explicit ScriptedHandle(std::shared_ptr<Transfer> transfer) : transfer_(std::move(transfer)) {}
-  const std::string& Url() const override { return transfer_->url; }
-  const std::string& Error() const override { return transfer_->error; }
-  bool IsDone() const override { return transfer_->done; }
-  float Progress() const override { return transfer_->progress; }
-  const std::vector<std::uint8_t>& Bytes() override { return bytes_; }
-  std::shared_ptr<Engine::AssetBundle> GetAssetBundle() override {
-    ++transfer_->bundleRequests;
-    return nullptr;
-  }
-  void Dispose() override { transfer_->disposed = true; }
+  explicit CountingBackend(std::shared_ptr<Engine::ScriptedDownloadBackend> scripted)
+      : scripted_(std::move(scripted)) {}
 
- private:
-  std::shared_ptr<Transfer> transfer_;
-  std::vector<std::uint8_t> bytes_;
-};
-
-class ScriptedBackend final : public Engine::IDownloadBackend {
- public:
   std::unique_ptr<Engine::IDownloadHandle> Download(const std::string& url) override {
-    return Start(url, false, 0, std::nullopt);
+    return std::make_unique<Handle>(scripted_->Download(url), bundleRequests_[url]);
   }
   std::unique_ptr<Engine::IDownloadHandle> DownloadCached(const std::string& url,
                                                           std::uint32_t version,
                                                           std::optional<std::uint32_t> crc) override {
-    return Start(url, true, version, crc);
+    return std::make_unique<Handle>(scripted_->DownloadCached(url, version, crc),
+                                    bundleRequests_[url]);
   }
+  void Pump() override { scripted_->Pump(); }
 
-  // Every transfer started, in start order.
-  const std::vector<std::shared_ptr<Transfer>>& Started() const { return started_; }
-  std::vector<std::string> StartedUrls() const {
-    std::vector<std::string> urls;
-    for (const auto& t : started_) urls.push_back(t->url);
-    return urls;
+  int BundleRequests(const std::string& url) const {
+    const auto found = bundleRequests_.find(url);
+    return found == bundleRequests_.end() ? 0 : found->second;
   }
-  // The latest transfer of `url`; fails the test when there is none.
-  Transfer& Latest(const std::string& url) {
-    for (auto it = started_.rbegin(); it != started_.rend(); ++it) {
-      if ((*it)->url == url) return **it;
-    }
-    ADD_FAILURE() << "no transfer of " << url;
-    static Transfer none;
-    return none;
-  }
-  void Finish(const std::string& url) {
-    Latest(url).progress = 1;
-    Latest(url).done = true;
-  }
-  void Fail(const std::string& url, std::string error) {
-    Latest(url).error = std::move(error);
-    Latest(url).done = true;
-  }
-  // Every transfer started from now on fails at once with `error`.
-  void FailEverything(std::string error) { failAll_ = std::move(error); }
 
  private:
-  std::unique_ptr<Engine::IDownloadHandle> Start(const std::string& url, bool cached,
-                                                 std::uint32_t version,
-                                                 std::optional<std::uint32_t> crc) {
-    auto transfer = std::make_shared<Transfer>();
-    transfer->url = url;
-    transfer->cached = cached;
-    transfer->version = version;
-    transfer->crc = crc;
-    if (failAll_) {
-      transfer->error = *failAll_;
-      transfer->done = true;
+  class Handle final : public Engine::IDownloadHandle {
+   public:
+    Handle(std::unique_ptr<Engine::IDownloadHandle> inner, int& bundleRequests)
+        : inner_(std::move(inner)), bundleRequests_(bundleRequests) {}
+    const std::string& Url() const override { return inner_->Url(); }
+    const std::string& Error() const override { return inner_->Error(); }
+    bool IsDone() const override { return inner_->IsDone(); }
+    float Progress() const override { return inner_->Progress(); }
+    const std::vector<std::uint8_t>& Bytes() override { return inner_->Bytes(); }
+    std::shared_ptr<Engine::AssetBundle> GetAssetBundle() override {
+      ++bundleRequests_;
+      return inner_->GetAssetBundle();
     }
-    started_.push_back(transfer);
-    return std::make_unique<ScriptedHandle>(transfer);
-  }
+    void Dispose() override { inner_->Dispose(); }
 
-  std::vector<std::shared_ptr<Transfer>> started_;
-  std::optional<std::string> failAll_;
+   private:
+    std::unique_ptr<Engine::IDownloadHandle> inner_;
+    int& bundleRequests_;
+  };
+
+  std::shared_ptr<Engine::ScriptedDownloadBackend> scripted_;
+  // Node-based: the counters handed to handles never move.
+  std::unordered_map<std::string, int> bundleRequests_;
 };
 
 // A row of the bundle table: name, parent, priority; the build state gets a
@@ -215,7 +176,7 @@ class DownloadManagerTest : public ::testing::Test {
  protected:
   DownloadManagerTest() {
     DownloadManager::SetManualUrl("");
-    engine_->SetDownloadBackend(backend_);
+    engine_->SetDownloadBackend(counting_);
     BMUrls urls;
     urls.downloadUrls.InsertOrAssign("Android", kServerRoot);
     SetUrls(urls);
@@ -244,13 +205,35 @@ class DownloadManagerTest : public ::testing::Test {
   static std::string BundleUrl(const std::string& name) { return Url(name + ".assetBundle"); }
 
   void Frame() { engine_->Tick(); }
+  // The URLs of every transfer started, in start order.
+  std::vector<std::string> StartedUrls() const {
+    std::vector<std::string> urls;
+    for (const auto& transfer : backend_->Transfers()) urls.push_back(transfer.Url());
+    return urls;
+  }
+  // The latest transfer of `url` ends at the next frame, with the bytes of a
+  // small valid bundle.
+  void Finish(const std::string& url) { backend_->Latest(url).Finish(BundleBytes()); }
+  static std::vector<std::uint8_t> BundleBytes() {
+    static const std::vector<std::uint8_t> bytes = [] {
+      Engine::AssetBundleWriter writer;
+      writer.AddText("readme", "a bundle of the scheduling tests");
+      return writer.Finish();
+    }();
+    return bytes;
+  }
+  void Fail(const std::string& url, std::string error) {
+    backend_->Latest(url).Fail(std::move(error));
+  }
   std::vector<std::string> Errors() const { return log_.Messages(Platform::LogLevel::Error); }
   std::vector<std::string> Warnings() const { return log_.Messages(Platform::LogLevel::Warning); }
 
   Platform::CapturingLogSink log_;
   Platform::ScopedLogSink install_{log_};
   Engine::ScopedEngine engine_{AndroidPlayer()};
-  std::shared_ptr<ScriptedBackend> backend_ = std::make_shared<ScriptedBackend>();
+  std::shared_ptr<Engine::ScriptedDownloadBackend> backend_ =
+      std::make_shared<Engine::ScriptedDownloadBackend>();
+  std::shared_ptr<CountingBackend> counting_ = std::make_shared<CountingBackend>(backend_);
 };
 
 }  // namespace testing_support

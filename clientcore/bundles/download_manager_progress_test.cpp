@@ -41,12 +41,13 @@ TEST_F(ProgressTest, FinishedParentAndHalfDoneChild) {
   auto& manager = Family();
   manager.StartDownload("left.assetBundle");
   Frame();
-  backend_->Finish(BundleUrl("base"));
+  Finish(BundleUrl("base"));
   Frame();
-  backend_->Latest(BundleUrl("left")).progress = 0.5f;
+  backend_->Latest(BundleUrl("left")).SetProgress(0.5f);
+  Frame();
   // base 300 done, left 101 at half: trunc(50.5) = 50.
   EXPECT_FLOAT_EQ(manager.ProgressOfBundles(Strings{"left.assetBundle"}), 350.0f / 401.0f);
-  backend_->Finish(BundleUrl("left"));
+  Finish(BundleUrl("left"));
   Frame();
   EXPECT_EQ(manager.ProgressOfBundles(Strings{"left.assetBundle"}), 1.0f);
 }
@@ -55,7 +56,7 @@ TEST_F(ProgressTest, SharedParentAndRepeatedEntriesCountOnce) {
   auto& manager = Family();
   manager.StartDownload("base.assetBundle");
   Frame();
-  backend_->Finish(BundleUrl("base"));
+  Finish(BundleUrl("base"));
   Frame();
   EXPECT_FLOAT_EQ(manager.ProgressOfBundles(Strings{"left.assetBundle", "right.assetBundle",
                                                     "left.assetBundle"}),
@@ -66,7 +67,7 @@ TEST_F(ProgressTest, EntriesAreFileNamesWithoutDirectories) {
   auto& manager = Family();
   manager.StartDownload("main.assetBundle");
   Frame();
-  backend_->Finish(BundleUrl("main"));
+  Finish(BundleUrl("main"));
   Frame();
   log_.Clear();
   EXPECT_EQ(manager.ProgressOfBundles(Strings{"ui/main.assetBundle", "config.json"}), 1.0f);
@@ -79,7 +80,7 @@ TEST_F(ProgressTest, BundleWithoutBuildStateIsLeftOut) {
   auto& manager = Family();
   manager.StartDownload("main.assetBundle");
   Frame();
-  backend_->Finish(BundleUrl("main"));
+  Finish(BundleUrl("main"));
   Frame();
   log_.Clear();
   EXPECT_EQ(manager.ProgressOfBundles(Strings{"nostate.assetBundle", "main.assetBundle"}), 1.0f);
@@ -93,11 +94,11 @@ TEST_F(ProgressTest, WaitingAndFailedBundlesCountNothing) {
   manager.StartDownload("right.assetBundle");
   EXPECT_EQ(manager.ProgressOfBundles(Strings{"main.assetBundle"}), 0.0f);
   Frame();
-  backend_->Fail(BundleUrl("main"), "gone");
+  Fail(BundleUrl("main"), "gone");
   Frame();
-  backend_->Finish(BundleUrl("base"));
+  Finish(BundleUrl("base"));
   Frame();
-  backend_->Finish(BundleUrl("right"));
+  Finish(BundleUrl("right"));
   Frame();
   EXPECT_FLOAT_EQ(manager.ProgressOfBundles(Strings{"main.assetBundle", "right.assetBundle"}),
                   350.0f / 390.0f);

@@ -26,20 +26,20 @@ TEST_F(SchedulingTest, ParentChainRunsFarthestFirstAndEachAfterItsParent) {
             (Strings{BundleUrl("grand"), BundleUrl("parent"), BundleUrl("child")}));
 
   Frame();
-  EXPECT_EQ(backend_->StartedUrls(), Strings{BundleUrl("grand")});
+  EXPECT_EQ(StartedUrls(), Strings{BundleUrl("grand")});
   Frame();  // nothing finished: nothing else starts
-  EXPECT_EQ(backend_->StartedUrls().size(), 1u);
+  EXPECT_EQ(StartedUrls().size(), 1u);
 
-  backend_->Finish(BundleUrl("grand"));
+  Finish(BundleUrl("grand"));
   Frame();
-  EXPECT_EQ(backend_->StartedUrls(), (Strings{BundleUrl("grand"), BundleUrl("parent")}));
+  EXPECT_EQ(StartedUrls(), (Strings{BundleUrl("grand"), BundleUrl("parent")}));
   EXPECT_TRUE(manager.IsLoaded("grand.assetBundle"));
 
-  backend_->Finish(BundleUrl("parent"));
+  Finish(BundleUrl("parent"));
   Frame();
-  EXPECT_EQ(backend_->StartedUrls(),
+  EXPECT_EQ(StartedUrls(),
             (Strings{BundleUrl("grand"), BundleUrl("parent"), BundleUrl("child")}));
-  backend_->Finish(BundleUrl("child"));
+  Finish(BundleUrl("child"));
   Frame();
   EXPECT_TRUE(manager.IsLoaded("child.assetBundle"));
   EXPECT_NE(manager.GetWWW("child.assetBundle"), nullptr);
@@ -56,7 +56,7 @@ TEST_F(SchedulingTest, AncestorsTakeTheirOwnPriorityNotTheRequests) {
   EXPECT_EQ(peer.WaitingPriority(BundleUrl("grand")), 0);
   EXPECT_EQ(peer.WaitingPriority(BundleUrl("child")), 100);
   Frame();
-  EXPECT_EQ(backend_->StartedUrls(), Strings{Url("other.txt")});
+  EXPECT_EQ(StartedUrls(), Strings{Url("other.txt")});
 }
 
 TEST_F(SchedulingTest, EqualPrioritiesKeepRequestOrderAndHigherOnesGoAhead) {
@@ -67,8 +67,8 @@ TEST_F(SchedulingTest, EqualPrioritiesKeepRequestOrderAndHigherOnesGoAhead) {
   Strings order;
   for (int i = 0; i < 5; ++i) {
     Frame();
-    order.push_back(backend_->Started().back()->url);
-    backend_->Finish(order.back());
+    order.push_back(StartedUrls().back());
+    Finish(order.back());
   }
   EXPECT_EQ(order, (Strings{Url("d.txt"), Url("a.txt"), Url("b.txt"), Url("c.txt"), Url("e.txt")}));
 }
@@ -83,8 +83,8 @@ TEST_F(SchedulingTest, ChildWithHighPriorityWaitsForItsParentBehindOthers) {
   Strings order;
   for (int i = 0; i < 4; ++i) {
     Frame();
-    order.push_back(backend_->Started().back()->url);
-    backend_->Finish(order.back());
+    order.push_back(StartedUrls().back());
+    Finish(order.back());
   }
   EXPECT_EQ(order,
             (Strings{Url("o1.txt"), Url("o2.txt"), BundleUrl("parent"), BundleUrl("child")}));
@@ -102,13 +102,13 @@ TEST_F(SchedulingTest, RequestingAKnownUrlAgainChangesNothing) {
   Frame();
   manager.StartDownload("a.txt", 10);  // running
   EXPECT_EQ(peer.WaitingUrls(), Strings{Url("b.txt")});
-  backend_->Finish(Url("a.txt"));
+  Finish(Url("a.txt"));
   Frame();
   manager.StartDownload("./a.txt");  // finished, other spelling
-  backend_->Finish(Url("b.txt"));
+  Finish(Url("b.txt"));
   Frame();
   Frame();
-  EXPECT_EQ(backend_->StartedUrls(), (Strings{Url("a.txt"), Url("b.txt")}));
+  EXPECT_EQ(StartedUrls(), (Strings{Url("a.txt"), Url("b.txt")}));
 }
 
 TEST_F(SchedulingTest, HandlesUseTheCacheOnlyForBundlesWithBuildStates) {
@@ -125,7 +125,7 @@ TEST_F(SchedulingTest, HandlesUseTheCacheOnlyForBundlesWithBuildStates) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Engine::ScopedEngine engine(testing_support::AndroidPlayer());
-    auto backend = std::make_shared<testing_support::ScriptedBackend>();
+    auto backend = std::make_shared<Engine::ScriptedDownloadBackend>();
     engine->SetDownloadBackend(backend);
     BMUrls urls;
     urls.downloadUrls.InsertOrAssign("Android", testing_support::kServerRoot);
@@ -141,12 +141,14 @@ TEST_F(SchedulingTest, HandlesUseTheCacheOnlyForBundlesWithBuildStates) {
     manager.StartDownload("a.assetBundle");
     manager.StartDownload("notes.txt");
     engine->Tick();
-    ASSERT_EQ(backend->Started().size(), 2u);
-    const auto& bundle = *backend->Started()[0];
-    EXPECT_EQ(bundle.cached, c.cached);
-    EXPECT_EQ(bundle.version, c.cached ? 1u : 0u);
-    EXPECT_EQ(bundle.crc, c.crc);
-    EXPECT_FALSE(backend->Started()[1]->cached);
+    const auto transfers = backend->Transfers();
+    ASSERT_EQ(transfers.size(), 2u);
+    EXPECT_EQ(transfers[0].IsCached(), c.cached);
+    if (c.cached) {
+      EXPECT_EQ(transfers[0].Version(), 1u);
+    }
+    EXPECT_EQ(transfers[0].Crc(), c.crc);
+    EXPECT_FALSE(transfers[1].IsCached());
   }
 }
 
@@ -180,7 +182,7 @@ TEST_F(SchedulingTest, RetriesUpToTheRetryTimeThenFilesTheFailure) {
   for (const Case c : {Case{0, 1}, Case{2, 3}}) {
     SCOPED_TRACE(c.retries);
     Engine::ScopedEngine engine(testing_support::AndroidPlayer());
-    auto backend = std::make_shared<testing_support::ScriptedBackend>();
+    auto backend = std::make_shared<Engine::ScriptedDownloadBackend>();
     engine->SetDownloadBackend(backend);
     BMUrls urls;
     urls.downloadUrls.InsertOrAssign("Android", testing_support::kServerRoot);
@@ -196,9 +198,9 @@ TEST_F(SchedulingTest, RetriesUpToTheRetryTimeThenFilesTheFailure) {
     engine->Tick();
     for (int i = 0; i < c.tries; ++i) {
       EXPECT_FALSE(manager.IsLoaded("bad.txt"));
-      backend->Fail(Url("bad.txt"), "HTTP 404");
+      backend->Latest(Url("bad.txt")).Fail("HTTP 404");
       engine->Tick();  // the retry, if any, starts in this same frame
-      EXPECT_EQ(backend->Started().size(), static_cast<std::size_t>(std::min(i + 2, c.tries)));
+      EXPECT_EQ(backend->Transfers().size(), static_cast<std::size_t>(std::min(i + 2, c.tries)));
     }
     EXPECT_EQ(Errors(), Strings{"Download " + Url("bad.txt") + " failed for " +
                                 std::to_string(c.tries) + " times.\nError: HTTP 404"});
@@ -215,16 +217,16 @@ TEST_F(SchedulingTest, ThreeSlotsStartThreeOfFiveInListOrder) {
   auto& manager = Configure({}, config);
   for (const char* file : {"1.txt", "2.txt", "3.txt", "4.txt", "5.txt"}) manager.StartDownload(file);
   Frame();
-  EXPECT_EQ(backend_->StartedUrls(), (Strings{Url("1.txt"), Url("2.txt"), Url("3.txt")}));
-  backend_->Finish(Url("2.txt"));
+  EXPECT_EQ(StartedUrls(), (Strings{Url("1.txt"), Url("2.txt"), Url("3.txt")}));
+  Finish(Url("2.txt"));
   Frame();
-  EXPECT_EQ(backend_->StartedUrls().back(), Url("4.txt"));
-  EXPECT_EQ(backend_->StartedUrls().size(), 4u);
-  backend_->Finish(Url("1.txt"));
-  backend_->Finish(Url("3.txt"));
+  EXPECT_EQ(StartedUrls().back(), Url("4.txt"));
+  EXPECT_EQ(StartedUrls().size(), 4u);
+  Finish(Url("1.txt"));
+  Finish(Url("3.txt"));
   Frame();
-  EXPECT_EQ(backend_->StartedUrls().back(), Url("5.txt"));
-  EXPECT_EQ(backend_->StartedUrls().size(), 5u);
+  EXPECT_EQ(StartedUrls().back(), Url("5.txt"));
+  EXPECT_EQ(StartedUrls().size(), 5u);
 }
 
 TEST_F(SchedulingTest, RequestThatMayNotStartKeepsItsPlaceWhileOthersPass) {
@@ -236,7 +238,7 @@ TEST_F(SchedulingTest, RequestThatMayNotStartKeepsItsPlaceWhileOthersPass) {
   EXPECT_EQ(DownloadManagerPeer(manager).WaitingUrls(),
             (Strings{BundleUrl("leaf"), BundleUrl("root"), Url("x.txt")}));
   Frame();
-  EXPECT_EQ(backend_->StartedUrls(), (Strings{BundleUrl("root"), Url("x.txt")}));
+  EXPECT_EQ(StartedUrls(), (Strings{BundleUrl("root"), Url("x.txt")}));
   EXPECT_EQ(DownloadManagerPeer(manager).WaitingUrls(), Strings{BundleUrl("leaf")});
 }
 
@@ -246,15 +248,15 @@ TEST_F(SchedulingTest, FailedUrlIsQueuedAgainWithAFreshTryCount) {
   auto& manager = Configure({}, config);
   manager.StartDownload("a.txt");
   Frame();
-  backend_->Fail(Url("a.txt"), "first");
+  Fail(Url("a.txt"), "first");
   Frame();
   EXPECT_EQ(manager.GetError("a.txt"), "first");
 
   manager.StartDownload("a.txt");
   EXPECT_TRUE(manager.IsUrlRequested("a.txt"));
   Frame();
-  EXPECT_EQ(backend_->Started().size(), 2u);
-  backend_->Fail(Url("a.txt"), "second");
+  EXPECT_EQ(backend_->Transfers().size(), 2u);
+  Fail(Url("a.txt"), "second");
   Frame();
   // The older failure stays filed; the newer one is dropped.
   EXPECT_EQ(manager.GetError("a.txt"), "first");
@@ -262,7 +264,7 @@ TEST_F(SchedulingTest, FailedUrlIsQueuedAgainWithAFreshTryCount) {
 
   manager.StartDownload("a.txt");
   Frame();
-  backend_->Finish(Url("a.txt"));
+  Finish(Url("a.txt"));
   Frame();
   EXPECT_NE(manager.GetWWW("a.txt"), nullptr);
   EXPECT_EQ(manager.GetError("a.txt"), "first");
@@ -270,8 +272,8 @@ TEST_F(SchedulingTest, FailedUrlIsQueuedAgainWithAFreshTryCount) {
   manager.DisposeWWW("a.txt");
   EXPECT_FALSE(manager.IsUrlRequested("a.txt"));
   EXPECT_EQ(manager.GetError("a.txt"), std::nullopt);
-  EXPECT_TRUE(backend_->Started()[0]->disposed);
-  EXPECT_TRUE(backend_->Started()[2]->disposed);
+  EXPECT_TRUE(backend_->Transfers()[0].IsDisposed());
+  EXPECT_TRUE(backend_->Transfers()[2].IsDisposed());
 }
 
 TEST_F(SchedulingTest, FailedAncestorIsAdmittedAgainByALaterChild) {
@@ -280,7 +282,7 @@ TEST_F(SchedulingTest, FailedAncestorIsAdmittedAgainByALaterChild) {
   auto& manager = Configure({{"root"}, {"leaf", "root"}}, config);
   manager.StartDownload("root.assetBundle");
   Frame();
-  backend_->Fail(BundleUrl("root"), "gone");
+  Fail(BundleUrl("root"), "gone");
   Frame();
   manager.StartDownload("leaf.assetBundle");
   EXPECT_EQ(DownloadManagerPeer(manager).WaitingUrls(),
@@ -294,9 +296,9 @@ TEST_F(SchedulingTest, ChildOfAFailedParentWaitsUntilWithdrawn) {
   auto& manager = Configure({{"root"}, {"leaf", "root"}}, config);
   manager.StartDownload("leaf.assetBundle");
   Frame();
-  backend_->Fail(BundleUrl("root"), "gone");
+  Fail(BundleUrl("root"), "gone");
   for (int i = 0; i < 3; ++i) Frame();
-  EXPECT_EQ(backend_->Started().size(), 1u);
+  EXPECT_EQ(backend_->Transfers().size(), 1u);
   EXPECT_TRUE(manager.IsUrlRequested("leaf.assetBundle"));
   EXPECT_FALSE(manager.IsLoaded("leaf.assetBundle"));
   manager.StopDownload("leaf.assetBundle");
@@ -309,12 +311,12 @@ TEST_F(SchedulingTest, StopDownloadDisposesARunningHandle) {
   manager.StartDownload("b.txt");
   Frame();
   manager.StopDownload("a.txt");
-  EXPECT_TRUE(backend_->Latest(Url("a.txt")).disposed);
+  EXPECT_TRUE(backend_->Latest(Url("a.txt")).IsDisposed());
   EXPECT_FALSE(manager.IsUrlRequested("a.txt"));
   manager.StopDownload("b.txt");  // waiting
   EXPECT_FALSE(manager.IsUrlRequested("b.txt"));
   Frame();
-  EXPECT_EQ(backend_->Started().size(), 1u);
+  EXPECT_EQ(backend_->Transfers().size(), 1u);
   manager.StopDownload("never.txt");
   EXPECT_TRUE(Errors().empty());
 }
@@ -325,7 +327,7 @@ TEST_F(SchedulingTest, StopDownloadLeavesFinishedAndFailedAndQueuedAncestors) {
   auto& manager = Configure({{"root"}, {"leaf", "root"}}, config);
   manager.StartDownload("done.txt");
   Frame();
-  backend_->Finish(Url("done.txt"));
+  Finish(Url("done.txt"));
   Frame();
   manager.StopDownload("done.txt");
   EXPECT_TRUE(manager.IsUrlRequested("done.txt"));
@@ -342,17 +344,17 @@ TEST_F(SchedulingTest, StopAllKeepsFinishedDownloads) {
   auto& manager = Configure({}, config);
   for (const char* file : {"a.txt", "b.txt", "c.txt"}) manager.StartDownload(file);
   Frame();
-  backend_->Finish(Url("a.txt"));
+  Finish(Url("a.txt"));
   Frame();  // a filed, c starts
   manager.StartDownload("d.txt");
   manager.StopAll();
-  EXPECT_TRUE(backend_->Latest(Url("b.txt")).disposed);
-  EXPECT_TRUE(backend_->Latest(Url("c.txt")).disposed);
-  EXPECT_FALSE(backend_->Latest(Url("a.txt")).disposed);
+  EXPECT_TRUE(backend_->Latest(Url("b.txt")).IsDisposed());
+  EXPECT_TRUE(backend_->Latest(Url("c.txt")).IsDisposed());
+  EXPECT_FALSE(backend_->Latest(Url("a.txt")).IsDisposed());
   EXPECT_NE(manager.GetWWW("a.txt"), nullptr);
   for (const char* file : {"b.txt", "c.txt", "d.txt"}) EXPECT_FALSE(manager.IsUrlRequested(file));
   Frame();
-  EXPECT_EQ(backend_->Started().size(), 3u);
+  EXPECT_EQ(backend_->Transfers().size(), 3u);
 }
 
 TEST_F(SchedulingTest, GetWWWOfABundleLoadsItsFinishedAncestorsFirst) {
@@ -363,19 +365,19 @@ TEST_F(SchedulingTest, GetWWWOfABundleLoadsItsFinishedAncestorsFirst) {
   manager.StartDownload("child.assetBundle");
   for (const std::string name : {"grand", "parent", "child"}) {
     Frame();
-    backend_->Finish(BundleUrl(name));
+    Finish(BundleUrl(name));
   }
-  backend_->Finish(Url("plain.txt"));
+  Finish(Url("plain.txt"));
   Frame();
   ASSERT_NE(manager.GetWWW("plain.txt"), nullptr);
-  for (const auto& transfer : backend_->Started()) EXPECT_EQ(transfer->bundleRequests, 0);
+  for (const auto& url : StartedUrls()) EXPECT_EQ(counting_->BundleRequests(url), 0);
 
   Engine::IDownloadHandle* child = manager.GetWWW("child.assetBundle");
   ASSERT_NE(child, nullptr);
   EXPECT_EQ(child->Url(), BundleUrl("child"));
-  EXPECT_EQ(backend_->Latest(BundleUrl("grand")).bundleRequests, 1);
-  EXPECT_EQ(backend_->Latest(BundleUrl("parent")).bundleRequests, 1);
-  EXPECT_EQ(backend_->Latest(BundleUrl("child")).bundleRequests, 0);
+  EXPECT_EQ(counting_->BundleRequests(BundleUrl("grand")), 1);
+  EXPECT_EQ(counting_->BundleRequests(BundleUrl("parent")), 1);
+  EXPECT_EQ(counting_->BundleRequests(BundleUrl("child")), 0);
 }
 
 TEST_F(SchedulingTest, QueriesOnUnknownUrlsAnswerNothing) {
@@ -414,10 +416,10 @@ TEST_F(SchedulingTest, MissingGrandparentIsReportedAtEveryWalk) {
   EXPECT_EQ(Errors(), Strings{error});
   Frame();  // parent's readiness walk reports again; it starts and fills the slot
   EXPECT_EQ(Errors(), (Strings{error, error}));
-  backend_->Finish(BundleUrl("parent"));
+  Finish(BundleUrl("parent"));
   Frame();  // child's walk and readiness
   EXPECT_EQ(Errors(), (Strings{error, error, error}));
-  EXPECT_EQ(backend_->StartedUrls().back(), BundleUrl("child"));
+  EXPECT_EQ(StartedUrls().back(), BundleUrl("child"));
 }
 
 TEST_F(SchedulingTest, CycleInTheParentLinksIsRefusedNamingIt) {
@@ -456,7 +458,7 @@ TEST_F(WaitRoutineTest, EndsWhenTheDownloadFinishes) {
   for (const std::string name : {"grand", "parent", "child"}) {
     Frame();
     EXPECT_TRUE(wait.IsRunning());
-    backend_->Finish(BundleUrl(name));
+    Finish(BundleUrl(name));
   }
   Frame();
   EXPECT_FALSE(wait.IsRunning());
@@ -468,14 +470,14 @@ TEST_F(WaitRoutineTest, WithPriorityQueuesAtThatPriority) {
   manager.StartDownload("first.txt");
   const auto wait = Start(manager.WaitDownload("urgent.txt", 9));
   EXPECT_EQ(DownloadManagerPeer(manager).WaitingUrls(), (Strings{Url("urgent.txt"), Url("first.txt")}));
-  Frame();
-  backend_->Fail(Url("urgent.txt"), "x");
+  backend_->SetPlans(Url("urgent.txt"), {Engine::ScriptedPlan::Fail(1, "x")});
   for (int i = 0; i < 3; ++i) {
     Frame();
-    if (backend_->Latest(Url("urgent.txt")).error.empty()) backend_->Fail(Url("urgent.txt"), "x");
+    EXPECT_TRUE(wait.IsRunning());
   }
-  Frame();
+  Frame();  // the third try fails for good
   EXPECT_FALSE(wait.IsRunning());
+  EXPECT_EQ(backend_->TransferCount(Url("urgent.txt")), 3u);
   EXPECT_TRUE(manager.GetError("urgent.txt").has_value());
 }
 
@@ -483,7 +485,7 @@ TEST_F(WaitRoutineTest, AlreadyFinishedUrlEndsAtTheFirstStep) {
   auto& manager = Configure({});
   manager.StartDownload("a.txt");
   Frame();
-  backend_->Finish(Url("a.txt"));
+  Finish(Url("a.txt"));
   Frame();
   EXPECT_FALSE(Start(manager.WaitDownload("a.txt")).IsRunning());
   EXPECT_FALSE(Start(manager.WaitDownload("a.txt", 3)).IsRunning());

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "clientcore/bundles/download_manager_fixture.h"
+#include "clientcore/platform/engine/asset_bundle_writer.h"
 #include "clientcore/platform/engine/scene.h"
 
 namespace Client {
@@ -375,7 +379,7 @@ TEST_F(UnconfiguredTest, RequestsAreParkedByTheirTextAndNeverStarted) {
   EXPECT_EQ(manager.GetError("a.txt"), std::nullopt);
   EXPECT_EQ(manager.ProgressOfBundles(Strings{"b.assetBundle"}), 0.0f);
   for (int i = 0; i < 3; ++i) Frame();
-  EXPECT_TRUE(backend_->Started().empty());
+  EXPECT_TRUE(backend_->Transfers().empty());
 
   manager.StopDownload("a.txt");
   EXPECT_FALSE(manager.IsUrlRequested("a.txt"));
@@ -405,6 +409,80 @@ TEST_F(UnconfiguredTest, DependListNeedsAConfiguredManager) {
   log_.Clear();
   EXPECT_EQ(DownloadManagerPeer(manager).getDependList("a"), std::nullopt);
   EXPECT_EQ(Errors(), Strings{"getDependList() should be call after download manger inited"});
+}
+
+// A download root in a fresh local folder, with the manual root pointing at it.
+class LocalRootTest : public DownloadManagerTest {
+ protected:
+  LocalRootTest() {
+    root_ = std::filesystem::temp_directory_path() /
+            ("clientcore_bundles_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+    DownloadManager::SetManualUrl(root_.string());
+  }
+  ~LocalRootTest() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  void WriteBundle(const std::string& name, const std::vector<std::pair<std::string, std::string>>& texts) {
+    Engine::AssetBundleWriter writer;
+    for (const auto& [asset, text] : texts) writer.AddText(asset, text);
+    writer.WriteToFile(root_ / name);
+  }
+
+  std::filesystem::path root_;
+};
+
+TEST_F(LocalRootTest, ConfigurationComesFromTheBundleFileUnderTheRoot) {
+  BMConfiger config;
+  config.bundleSuffix = "ab";
+  WriteBundle("BM.data", {{"BundleData", testing_support::BundleDataText({{"from_file"}})},
+                          {"BuildStates", testing_support::BuildStatesText({{"from_file"}})},
+                          {"BMConfiger", Platform::Json::ToJson(config)}});
+  SetBundles({{"built_in"}});  // must stay untouched
+  auto& manager = DownloadManager::Instance();
+  ASSERT_TRUE(manager.ConfigLoaded());
+  EXPECT_TRUE(manager.HasAssetBundle("from_file"));
+  EXPECT_FALSE(manager.HasAssetBundle("built_in"));
+  EXPECT_EQ(manager.DownloadRootPath(), root_.string() + "/");
+  EXPECT_EQ(manager.DownloadRootUrl(), "file://" + root_.string());
+  EXPECT_TRUE(Warnings().empty());
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(LocalRootTest, UnreadableBundleFileStopsTheSetUpWithoutFallback) {
+  std::ofstream(root_ / "BM.data") << "not a zip archive";
+  SetBundles({{"built_in"}});
+  SetConfig({});
+  auto& manager = DownloadManager::Instance();
+  EXPECT_FALSE(manager.ConfigLoaded());
+  EXPECT_FALSE(manager.BuiltBundles().has_value());
+  EXPECT_EQ(Errors().back(), "Load BMData failed.");
+  EXPECT_TRUE(Warnings().empty());
+}
+
+TEST_F(LocalRootTest, BundleFileLackingATextEndsTheSetUp) {
+  WriteBundle("BM.data", {{"BundleData", testing_support::BundleDataText({{"a"}})},
+                          {"BuildStates", testing_support::BuildStatesText({{"a"}})}});
+  auto& manager = DownloadManager::Instance();
+  EXPECT_FALSE(manager.ConfigLoaded());
+  EXPECT_TRUE(manager.HasAssetBundle("a"));
+  EXPECT_EQ(log_.Messages(LogLevel::Exception).size(), 1u);
+}
+
+TEST_F(LocalRootTest, LoadAssetBundleReadsTheFileUnderTheRoot) {
+  Configure({{"ui/main"}});
+  std::filesystem::create_directories(root_ / "ui");
+  WriteBundle("ui/main.assetBundle", {{"hello", "world"}});
+  const auto bundle = DownloadManager::Instance().LoadAssetBundle("ui/main");
+  ASSERT_NE(bundle, nullptr);
+  EXPECT_EQ(bundle->LoadText("hello"), "world");
+  log_.Clear();
+  EXPECT_EQ(DownloadManager::Instance().LoadAssetBundle("ui/missing"), nullptr);
+  EXPECT_TRUE(log_.Entries().empty());
 }
 
 }  // namespace
