@@ -9,6 +9,7 @@
 #include "clientcore/bundles/download_manager_fixture.h"
 #include "clientcore/platform/engine/asset_bundle_writer.h"
 #include "clientcore/platform/engine/scene.h"
+#include "clientcore/platform/errors.h"
 
 namespace Client {
 namespace {
@@ -283,6 +284,12 @@ TEST_F(AddressingTest, RequestsBecomeCanonicalAbsoluteUrls) {
     SCOPED_TRACE(c.request);
     EXPECT_EQ(peer.formatUrl(c.request), c.expected);
   }
+}
+
+TEST_F(AddressingTest, RequestThatIsNoUriReferenceIsRaised) {
+  auto& manager = Configure({});
+  EXPECT_THROW(manager.StartDownload("my file.txt"), Platform::FormatException);
+  EXPECT_FALSE(manager.IsUrlRequested("my%20file.txt"));
 }
 
 TEST_F(AddressingTest, RootEndingInASlashDoublesItInRelativeRequests) {
