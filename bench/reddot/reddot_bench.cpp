@@ -190,13 +190,13 @@ const std::vector<std::string>& QueryPrefixes(int length) {
 }
 
 template <class Query>
-void CountQuery(benchmark::State& state, Query query) {
+void CountQuery(benchmark::State& state, int prefixLength, Query query) {
   const Filled& f = TheFilled();
   if (!f.identical) {
     state.SkipWithError("trie and baseline totals differ");
     return;
   }
-  const auto& prefixes = QueryPrefixes(static_cast<int>(state.range(0)));
+  const auto& prefixes = QueryPrefixes(prefixLength);
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(query(f, prefixes[i]));
@@ -204,12 +204,12 @@ void CountQuery(benchmark::State& state, Query query) {
   }
 }
 
-void CanShowCountTrie(benchmark::State& state) {
-  CountQuery(state, [](const Filled& f, const std::string& p) { return f.registry->CanShowCount(p); });
+void CanShowCountTrie(benchmark::State& state, int prefixLength) {
+  CountQuery(state, prefixLength, [](const Filled& f, const std::string& p) { return f.registry->CanShowCount(p); });
 }
 
-void CanShowCountBaseline(benchmark::State& state) {
-  CountQuery(state, [](const Filled& f, const std::string& p) { return BaselineCount(*f.baseline, p); });
+void CanShowCountBaseline(benchmark::State& state, int prefixLength) {
+  CountQuery(state, prefixLength, [](const Filled& f, const std::string& p) { return BaselineCount(*f.baseline, p); });
 }
 
 // ---- ParentList walks ----
@@ -217,7 +217,25 @@ void CanShowCountBaseline(benchmark::State& state) {
 struct Chains {
   Client::Utility::Trie::TrieMap<std::int32_t> trie;
   Baseline baseline;
+  bool identical = true;
 };
+
+// The records of the key and of its stored prefixes, summed.
+std::uint32_t TrieChainSum(const Chains& c, const std::string& key) {
+  std::uint32_t sum = 0;
+  for (std::int32_t record : c.trie.ParentList(key)) sum += static_cast<std::uint32_t>(record);
+  return sum;
+}
+
+// The baseline's answer: a lookup of every prefix of the key, longest first.
+std::uint32_t BaselineChainSum(const Chains& c, const std::string& key) {
+  std::uint32_t sum = 0;
+  for (std::size_t length = key.size(); length > 0; --length) {
+    const auto found = c.baseline.find(key.substr(0, length));
+    if (found != c.baseline.end()) sum += static_cast<std::uint32_t>(found->second);
+  }
+  return sum;
+}
 
 const Chains& TheChains() {
   static const Chains* chains = [] {
@@ -231,39 +249,30 @@ const Chains& TheChains() {
       c->trie.Add(prefix, 1);
       c->baseline[prefix] = 1;
     }
+    for (int i = 0; i < kKeys; i += 97) {
+      c->identical &= TrieChainSum(*c, w.keys[i]) == BaselineChainSum(*c, w.keys[i]);
+    }
     return c;
   }();
   return *chains;
 }
 
-void ParentListTrie(benchmark::State& state) {
+void ChainQuery(benchmark::State& state, std::uint32_t (*walk)(const Chains&, const std::string&)) {
   const Chains& c = TheChains();
+  if (!c.identical) {
+    state.SkipWithError("trie and baseline chains differ");
+    return;
+  }
   const auto& keys = TheWorkload().keys;
   std::size_t i = 0;
   for (auto _ : state) {
-    std::uint32_t sum = 0;
-    for (std::int32_t record : c.trie.ParentList(keys[i])) sum += static_cast<std::uint32_t>(record);
-    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(walk(c, keys[i]));
     if (++i == keys.size()) i = 0;
   }
 }
 
-// The baseline's answer: a lookup of every prefix of the key, longest first.
-void ParentListBaseline(benchmark::State& state) {
-  const Chains& c = TheChains();
-  const auto& keys = TheWorkload().keys;
-  std::size_t i = 0;
-  for (auto _ : state) {
-    std::uint32_t sum = 0;
-    const std::string& key = keys[i];
-    for (std::size_t length = key.size(); length > 0; --length) {
-      const auto found = c.baseline.find(key.substr(0, length));
-      if (found != c.baseline.end()) sum += static_cast<std::uint32_t>(found->second);
-    }
-    benchmark::DoNotOptimize(sum);
-    if (++i == keys.size()) i = 0;
-  }
-}
+void ParentListTrie(benchmark::State& state) { ChainQuery(state, TrieChainSum); }
+void ParentListBaseline(benchmark::State& state) { ChainQuery(state, BaselineChainSum); }
 
 // ---- Memory per stored key ----
 
@@ -368,9 +377,9 @@ void RegisterAll() {
   RegisterBenchmark("Fresh_new_1M/map_baseline", FreshNewBaseline)->Unit(benchmark::kMillisecond)->Iterations(5);
   for (const int length : {1, 5, 9}) {
     const std::string suffix = "/prefix_length:" + std::to_string(length);
-    RegisterBenchmark(("CanShowCount/trie" + suffix).c_str(), CanShowCountTrie)->Arg(length);
-    auto* baseline = RegisterBenchmark(("CanShowCount/map_baseline" + suffix).c_str(), CanShowCountBaseline);
-    baseline->Arg(length);
+    RegisterBenchmark(("CanShowCount/trie" + suffix).c_str(), CanShowCountTrie, length);
+    auto* baseline =
+        RegisterBenchmark(("CanShowCount/map_baseline" + suffix).c_str(), CanShowCountBaseline, length);
     if (length < 9) baseline->Unit(benchmark::kMillisecond);
   }
   RegisterBenchmark("ParentList/trie", ParentListTrie);
