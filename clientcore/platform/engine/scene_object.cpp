@@ -1,5 +1,6 @@
 #include "clientcore/platform/engine/scene_object.h"
 
+#include <ostream>
 #include <utility>
 
 #include "clientcore/platform/engine/internal/world.h"
@@ -106,6 +107,14 @@ Component* SceneObject::FirstComponent(bool (*matches)(const Component*)) const 
 
 internal::SlotId SceneObject::AttachComponent(std::unique_ptr<Component> component) const {
   return CurrentWorld().Attach(*this, std::move(component));
+}
+
+void PrintTo(const SceneObject& object, std::ostream* out) {
+  if (object.IsAlive()) {
+    *out << "SceneObject(\"" << object.Name() << "\" #" << object.Id() << ")";
+  } else {
+    *out << "SceneObject(absent #" << object.Id() << ")";
+  }
 }
 
 }  // namespace Engine

@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -157,6 +158,9 @@ class SceneObject {
 
   internal::SlotId ref_;
 };
+
+// Test output: SceneObject("name" #id), or SceneObject(absent #id).
+void PrintTo(const SceneObject& object, std::ostream* out);
 
 }  // namespace Engine
 

@@ -5,6 +5,7 @@
 
 #include <unordered_set>
 
+#include "clientcore/platform/engine/engine.h"  // the umbrella header stands on its own
 #include "clientcore/platform/engine/headless_engine.h"
 #include "clientcore/platform/engine/scene.h"
 #include "clientcore/platform/log.h"
@@ -180,6 +181,20 @@ TEST_F(SceneObjectTest, HandlesHashByIdentity) {
   std::unordered_set<SceneObject> set{a, b, a};
   EXPECT_EQ(set.size(), 2u);
   EXPECT_NE(a.Id(), b.Id());
+}
+
+}  // namespace
+}  // namespace Engine
+
+namespace Engine {
+namespace {
+
+TEST(SceneObjectPrintTest, PrintsNameAndIdOrAbsent) {
+  ScopedEngine engine;
+  SceneObject object = SceneObject::Create("Panel");
+  EXPECT_EQ(::testing::PrintToString(object), "SceneObject(\"Panel\" #" + std::to_string(object.Id()) + ")");
+  object.Destroy();
+  EXPECT_EQ(::testing::PrintToString(object), "SceneObject(absent #" + std::to_string(object.Id()) + ")");
 }
 
 }  // namespace
