@@ -44,6 +44,7 @@ CLIENTCORE_DECLARE_EXCEPTION(ArithmeticException, Exception);
 CLIENTCORE_DECLARE_EXCEPTION(OverflowException, ArithmeticException);
 CLIENTCORE_DECLARE_EXCEPTION(DivideByZeroException, ArithmeticException);
 CLIENTCORE_DECLARE_EXCEPTION(TypeLoadException, Exception);
+CLIENTCORE_DECLARE_EXCEPTION(MissingMethodException, Exception);  // no such constructor or method
 CLIENTCORE_DECLARE_EXCEPTION(IndexOutOfRangeException, Exception);
 CLIENTCORE_DECLARE_EXCEPTION(NotSupportedException, Exception);
 CLIENTCORE_DECLARE_EXCEPTION(IOException, Exception);

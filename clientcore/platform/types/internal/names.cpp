@@ -1,0 +1,13 @@
+#include "clientcore/platform/types/internal/names.h"
+
+namespace Platform::Types::internal {
+
+std::string SignatureTypeName(TypeRef type) {
+  TypeRef root = type;
+  while (root.IsArray()) root = root.GetElementType();
+  const bool simple = root.IsPrimitive() || root.IsNested() || root.IsGenericParameter() ||
+                      root.FullName() == "System.Void";
+  return simple ? std::string(type.Name()) : type.ToString();
+}
+
+}  // namespace Platform::Types::internal

@@ -1,0 +1,15 @@
+// Text forms shared by the descriptors: the managed runtime's way of writing
+// a type inside a method signature.
+#pragma once
+
+#include <string>
+
+#include "clientcore/platform/types/type_ref.h"
+
+namespace Platform::Types::internal {
+
+// Primitive, nested and void types (and arrays of them) by simple name,
+// everything else by its textual form: "Int32", "System.String", "Int32[]".
+std::string SignatureTypeName(TypeRef type);
+
+}  // namespace Platform::Types::internal
