@@ -170,6 +170,9 @@ struct DocumentBuilder {
   bool on_comment(string_view, error_code&) { return true; }
 };
 
+// ASCII that a JSON string holds as it is: not a control character, '"' or '\\'.
+constexpr bool IsPlainJsonByte(unsigned char byte) { return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\'; }
+
 void AppendUnicodeEscape(std::string& out, char32_t unit) {
   fmt::format_to(std::back_inserter(out), "\\u{:04x}", static_cast<unsigned>(unit));
 }
@@ -304,6 +307,13 @@ void AppendString(std::string& out, std::string_view text) {
   out += '"';
   std::size_t pos = 0;
   while (pos < text.size()) {
+    // Copy the run of characters that need no escaping in one go.
+    std::size_t runEnd = pos;
+    while (runEnd < text.size() && IsPlainJsonByte(static_cast<unsigned char>(text[runEnd]))) ++runEnd;
+    out.append(text, pos, runEnd - pos);
+    pos = runEnd;
+    if (pos == text.size()) break;
+
     const auto byte = static_cast<unsigned char>(text[pos]);
     if (byte >= 0x80) {
       const std::size_t start = pos;
@@ -327,12 +337,7 @@ void AppendString(std::string& out, std::string_view text) {
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
-      default:
-        if (byte < 0x20) {
-          AppendUnicodeEscape(out, byte);
-        } else {
-          out += static_cast<char>(byte);
-        }
+      default: AppendUnicodeEscape(out, byte);  // the other control characters
     }
   }
   out += '"';

@@ -94,6 +94,28 @@ std::size_t FindLinear(const std::vector<char32_t>& text, const std::vector<char
   return npos;
 }
 
+constexpr std::size_t kShortNeedle = 64;
+
+bool IsAsciiOnly(std::string_view text) noexcept {
+  return std::all_of(text.begin(), text.end(), [](char c) { return IsAscii(static_cast<unsigned char>(c)); });
+}
+
+// An ASCII needle can only match ASCII bytes, since no non-ASCII character
+// folds to ASCII; so a byte-wise search with ASCII folding is exact.
+// Short needles only: the cost is O(text * needle) in the worst case.
+std::size_t FindAsciiIgnoreCase(std::string_view text, std::string_view needle, std::size_t start) noexcept {
+  if (text.size() < needle.size()) return npos;
+  const char first = ToLowerAscii(needle[0]);
+  const std::size_t last = text.size() - needle.size();
+  for (std::size_t i = start; i <= last; ++i) {
+    if (ToLowerAscii(text[i]) != first) continue;
+    std::size_t k = 1;
+    while (k < needle.size() && ToLowerAscii(text[i + k]) == ToLowerAscii(needle[k])) ++k;
+    if (k == needle.size()) return i;
+  }
+  return npos;
+}
+
 std::string MapEach(std::string_view text, char32_t (*map)(char32_t) noexcept) {
   std::string out;
   out.reserve(text.size());
@@ -295,6 +317,7 @@ bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix) {
 std::size_t IndexOfIgnoreCase(std::string_view text, std::string_view needle, std::size_t start) {
   if (start > text.size()) return npos;
   if (needle.empty()) return start;
+  if (IsAsciiOnly(needle) && needle.size() <= kShortNeedle) return FindAsciiIgnoreCase(text, needle, start);
   const Folded folded = Fold(text, start);
   const Folded wanted = Fold(needle, 0);
   const std::size_t found = FindLinear(folded.characters, wanted.characters);

@@ -82,7 +82,7 @@ void NormalizeForScheme(std::string& text, UriUriA* uri) {
     text.erase(authorityEnd - 1, 1);  // "host:" with an empty port
     authorityEnd -= 1;
   }
-  if (authorityEnd == text.size() || text[authorityEnd] != '/') text.insert(authorityEnd, "/");
+  if (authorityEnd == text.size() || text[authorityEnd] != '/') text.insert(authorityEnd, 1, '/');
 }
 
 std::string Canonical(UriUriA* uri) {
@@ -205,7 +205,7 @@ std::optional<std::string> ToLocalPath(std::string_view fileUri) {
   std::string decoded(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
   if (decoded.find('\0') != std::string::npos) return std::nullopt;
   if (decoded.size() >= 3 && decoded[0] == '/' && IsDrivePath(decoded.substr(1))) decoded.erase(0, 1);
-  if (decoded.empty()) decoded = "/";
+  if (decoded.empty()) decoded.assign(1, '/');
   return decoded;
 }
 
