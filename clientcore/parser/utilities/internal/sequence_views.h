@@ -18,6 +18,14 @@
 
 namespace UnitTest::Utilities::internal {
 
+// The member types every iterator over the elements of V declares.
+template <typename V, typename Concept>
+struct ElementIteratorTypes {
+  using value_type = std::ranges::range_value_t<const V>;
+  using difference_type = std::ranges::range_difference_t<const V>;
+  using iterator_concept = Concept;
+};
+
 // Every element of V except the last, found by looking one element ahead.
 template <std::ranges::view V>
   requires std::ranges::forward_range<const V>
@@ -26,11 +34,8 @@ class SkipLastView : public std::ranges::view_interface<SkipLastView<V>> {
   using BaseSentinel = std::ranges::sentinel_t<const V>;
 
  public:
-  class Iterator {
+  class Iterator : public ElementIteratorTypes<V, std::forward_iterator_tag> {
    public:
-    using value_type = std::ranges::range_value_t<const V>;
-    using difference_type = std::ranges::range_difference_t<const V>;
-    using iterator_concept = std::forward_iterator_tag;
 
     Iterator() = default;
     Iterator(BaseIterator begin, BaseSentinel end) : current_(begin), next_(begin), end_(end) {
@@ -73,13 +78,12 @@ template <std::ranges::view V>
   requires std::ranges::random_access_range<const V> && std::ranges::sized_range<const V>
 class ReversedView : public std::ranges::view_interface<ReversedView<V>> {
  public:
-  class Iterator {
+  class Iterator : public ElementIteratorTypes<V, std::forward_iterator_tag> {
    public:
-    using value_type = std::ranges::range_value_t<const V>;
-    using difference_type = std::ranges::range_difference_t<const V>;
-    using iterator_concept = std::forward_iterator_tag;
 
     Iterator() = default;
+    using difference_type = std::ranges::range_difference_t<const V>;
+
     Iterator(const V* base, difference_type index) : base_(base), index_(index) {}
     decltype(auto) operator*() const { return std::ranges::begin(*base_)[index_]; }
     Iterator& operator++() {
@@ -124,11 +128,8 @@ class DistinctByView : public std::ranges::view_interface<DistinctByView<V, KeyO
       std::invoke_result_t<const KeyOf&, std::ranges::range_reference_t<const V>>>;
 
  public:
-  class Iterator {
+  class Iterator : public ElementIteratorTypes<V, std::input_iterator_tag> {
    public:
-    using value_type = std::ranges::range_value_t<const V>;
-    using difference_type = std::ranges::range_difference_t<const V>;
-    using iterator_concept = std::input_iterator_tag;
 
     Iterator(BaseIterator current, BaseSentinel end, const KeyOf* keyOf)
         : current_(std::move(current)), end_(std::move(end)), keyOf_(keyOf) {
