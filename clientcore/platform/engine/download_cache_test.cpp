@@ -1,14 +1,10 @@
 #include "clientcore/platform/engine/download_cache.h"
 
-#include <zlib.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include <gtest/gtest.h>
 
+#include "clientcore/platform/engine/internal/download_cache_testing.h"
 #include "clientcore/platform/errors.h"
 
 namespace Engine {
@@ -16,47 +12,18 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+using internal::Crc32Of;
+using internal::FilesUnder;
+using internal::PatternBytes;
+using internal::ReadWholeFile;
+using internal::WriteWholeFile;
 
 constexpr std::string_view kUrl = "https://cdn.example/bundles/ui.bundle?v=1";
 constexpr std::string_view kOtherUrl = "https://cdn.example/bundles/base.bundle";
 
-Bytes MakeBytes(std::size_t size, std::uint8_t seed = 1) {
-  Bytes bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
-  return bytes;
-}
-
-std::uint32_t ZlibCrc(const Bytes& bytes) {
-  return static_cast<std::uint32_t>(crc32_z(0, bytes.data(), bytes.size()));
-}
-
-Bytes ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<fs::path> FilesUnder(const fs::path& folder) {
-  std::vector<fs::path> files;
-  for (const auto& item : fs::recursive_directory_iterator(folder)) {
-    if (item.is_regular_file()) files.push_back(item.path());
-  }
-  return files;
-}
-
 class DownloadCacheTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "download_cache_test.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    cache_ = DownloadCache::Open(folder_ / "cache");
-  }
-  void TearDown() override { fs::remove_all(folder_); }
+  void SetUp() override { cache_ = DownloadCache::Open(folder_.path() / "cache"); }
 
   void Store(std::string_view url, std::uint32_t version, const Bytes& payload) {
     auto writer = cache_->BeginWrite(url, version);
@@ -64,41 +31,41 @@ class DownloadCacheTest : public testing::Test {
     writer.Commit();
   }
 
-  fs::path folder_;
+  internal::TempFolder folder_{"download_cache_test"};
   std::unique_ptr<DownloadCache> cache_;
 };
 
 TEST_F(DownloadCacheTest, StoresAndReadsBackPayloadWithItsCrc) {
   for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{100000}}) {
     SCOPED_TRACE(size);
-    const Bytes payload = MakeBytes(size);
+    const Bytes payload = PatternBytes(size);
     Store(kUrl, 3, payload);
     auto entry = cache_->Read(kUrl, 3);
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(entry->payload, payload);
-    EXPECT_EQ(entry->crc, ZlibCrc(payload));
+    EXPECT_EQ(entry->crc, Crc32Of(payload));
   }
 }
 
 TEST_F(DownloadCacheTest, WriterCrcCoversEveryAppendedChunk) {
-  const Bytes payload = MakeBytes(5000);
+  const Bytes payload = PatternBytes(5000);
   auto writer = cache_->BeginWrite(kUrl, 1);
   writer.Append(std::span(payload).first(1234));
   writer.Append(std::span(payload).subspan(1234));
   EXPECT_EQ(writer.Size(), payload.size());
-  EXPECT_EQ(writer.Crc(), ZlibCrc(payload));
+  EXPECT_EQ(writer.Crc(), Crc32Of(payload));
 }
 
 TEST_F(DownloadCacheTest, MissesWhatWasNeverStored) {
-  Store(kUrl, 1, MakeBytes(10));
+  Store(kUrl, 1, PatternBytes(10));
   EXPECT_FALSE(cache_->Read(kUrl, 2).has_value());
   EXPECT_FALSE(cache_->Read(kOtherUrl, 1).has_value());
 }
 
 TEST_F(DownloadCacheTest, CommitReplacesTheOlderEntryOfTheSameKey) {
-  Store(kUrl, 1, MakeBytes(10, 1));
-  Store(kUrl, 1, MakeBytes(20, 2));
-  EXPECT_EQ(cache_->Read(kUrl, 1)->payload, MakeBytes(20, 2));
+  Store(kUrl, 1, PatternBytes(10, 1));
+  Store(kUrl, 1, PatternBytes(20, 2));
+  EXPECT_EQ(cache_->Read(kUrl, 1)->payload, PatternBytes(20, 2));
 }
 
 TEST_F(DownloadCacheTest, UncommittedWritesLeaveNothing) {
@@ -111,7 +78,7 @@ TEST_F(DownloadCacheTest, UncommittedWritesLeaveNothing) {
     SCOPED_TRACE(name);
     {
       auto writer = cache_->BeginWrite(kUrl, 1);
-      writer.Append(MakeBytes(100));
+      writer.Append(PatternBytes(100));
       finish(writer);
     }
     EXPECT_FALSE(cache_->Read(kUrl, 1).has_value());
@@ -156,18 +123,18 @@ TEST_F(DownloadCacheTest, DamagedEntriesAreRemovedAndMissed) {
   };
   for (const auto& damage : damages) {
     SCOPED_TRACE(damage.name);
-    Store(kUrl, 4, MakeBytes(300));
+    Store(kUrl, 4, PatternBytes(300));
     const fs::path path = cache_->EntryPath(kUrl, 4);
-    Bytes file = ReadFile(path);
+    Bytes file = ReadWholeFile(path);
     damage.apply(file);
-    WriteFile(path, file);
+    WriteWholeFile(path, file);
     EXPECT_FALSE(cache_->Read(kUrl, 4).has_value());
     EXPECT_FALSE(fs::exists(path));
   }
 }
 
 TEST_F(DownloadCacheTest, AnEntryOfAnotherKeyIsNeverServed) {
-  Store(kOtherUrl, 4, MakeBytes(300));
+  Store(kOtherUrl, 4, PatternBytes(300));
   const fs::path path = cache_->EntryPath(kUrl, 4);
   fs::create_directories(path.parent_path());
   fs::copy_file(cache_->EntryPath(kOtherUrl, 4), path);
@@ -176,8 +143,8 @@ TEST_F(DownloadCacheTest, AnEntryOfAnotherKeyIsNeverServed) {
 }
 
 TEST_F(DownloadCacheTest, EvictRemovesOneEntry) {
-  Store(kUrl, 1, MakeBytes(10));
-  Store(kUrl, 2, MakeBytes(10));
+  Store(kUrl, 1, PatternBytes(10));
+  Store(kUrl, 2, PatternBytes(10));
   EXPECT_TRUE(cache_->Evict(kUrl, 1));
   EXPECT_FALSE(cache_->Evict(kUrl, 1));
   EXPECT_FALSE(cache_->Read(kUrl, 1).has_value());
@@ -185,11 +152,11 @@ TEST_F(DownloadCacheTest, EvictRemovesOneEntry) {
 }
 
 TEST_F(DownloadCacheTest, ClearOtherVersionsKeepsOneVersionAndOtherUrls) {
-  for (std::uint32_t version : {1u, 2u, 3u}) Store(kUrl, version, MakeBytes(10, version));
-  Store(kOtherUrl, 1, MakeBytes(10));
+  for (std::uint32_t version : {1u, 2u, 3u}) Store(kUrl, version, PatternBytes(10, version));
+  Store(kOtherUrl, 1, PatternBytes(10));
   EXPECT_EQ(cache_->ClearOtherVersions(kUrl, 2), 2u);
   EXPECT_FALSE(cache_->Read(kUrl, 1).has_value());
-  EXPECT_EQ(cache_->Read(kUrl, 2)->payload, MakeBytes(10, 2));
+  EXPECT_EQ(cache_->Read(kUrl, 2)->payload, PatternBytes(10, 2));
   EXPECT_FALSE(cache_->Read(kUrl, 3).has_value());
   EXPECT_TRUE(cache_->Read(kOtherUrl, 1).has_value());
   EXPECT_EQ(cache_->ClearOtherVersions(kUrl, 2), 0u);
@@ -198,7 +165,7 @@ TEST_F(DownloadCacheTest, ClearOtherVersionsKeepsOneVersionAndOtherUrls) {
 
 TEST_F(DownloadCacheTest, ClearOtherVersionsLeavesEntriesOfAnotherUrlInTheSameFolder) {
   // Only a hash collision puts two urls in one folder; simulate one.
-  Store(kOtherUrl, 1, MakeBytes(10));
+  Store(kOtherUrl, 1, PatternBytes(10));
   const fs::path foreign = cache_->EntryPath(kUrl, 9);
   fs::create_directories(foreign.parent_path());
   fs::copy_file(cache_->EntryPath(kOtherUrl, 1), foreign);
@@ -207,9 +174,9 @@ TEST_F(DownloadCacheTest, ClearOtherVersionsLeavesEntriesOfAnotherUrlInTheSameFo
 }
 
 TEST_F(DownloadCacheTest, OpenRemovesStrayTemporaryFilesOfGoneWriters) {
-  WriteFile(cache_->Folder() / "1234-0.part", MakeBytes(50));
-  WriteFile(cache_->Folder() / "other.part", MakeBytes(50));
-  Store(kUrl, 1, MakeBytes(10));
+  WriteWholeFile(cache_->Folder() / "1234-0.part", PatternBytes(50));
+  WriteWholeFile(cache_->Folder() / "other.part", PatternBytes(50));
+  Store(kUrl, 1, PatternBytes(10));
   auto reopened = DownloadCache::Open(cache_->Folder());
   const std::vector<fs::path> files = FilesUnder(cache_->Folder());
   ASSERT_EQ(files.size(), 1u);
@@ -219,16 +186,16 @@ TEST_F(DownloadCacheTest, OpenRemovesStrayTemporaryFilesOfGoneWriters) {
 
 TEST_F(DownloadCacheTest, OpenLeavesTheTemporaryFileOfALiveWriter) {
   auto writer = cache_->BeginWrite(kUrl, 1);
-  writer.Append(MakeBytes(100));
+  writer.Append(PatternBytes(100));
   auto reopened = DownloadCache::Open(cache_->Folder());
-  writer.Append(MakeBytes(100));
+  writer.Append(PatternBytes(100));
   writer.Commit();
   EXPECT_EQ(reopened->Read(kUrl, 1)->payload.size(), 200u);
 }
 
 TEST_F(DownloadCacheTest, OpenFailsWhenTheFolderCannotBeCreated) {
-  WriteFile(folder_ / "plain-file", MakeBytes(1));
-  EXPECT_THROW(DownloadCache::Open(folder_ / "plain-file" / "cache"), Platform::IOException);
+  WriteWholeFile(folder_.path() / "plain-file", PatternBytes(1));
+  EXPECT_THROW(DownloadCache::Open(folder_.path() / "plain-file" / "cache"), Platform::IOException);
 }
 
 }  // namespace

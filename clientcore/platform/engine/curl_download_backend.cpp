@@ -1,0 +1,102 @@
+#include "clientcore/platform/engine/curl_download_backend.h"
+
+#include <curl/curl.h>
+
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "clientcore/platform/engine/download_cache.h"
+#include "clientcore/platform/engine/internal/curl_transfer_loop.h"
+#include "clientcore/platform/engine/internal/real_download_handle.h"
+#include "clientcore/platform/engine/internal/real_download_state.h"
+#include "clientcore/platform/log.h"
+
+namespace Engine {
+namespace {
+
+// How long the worker waits in one pass when nothing happens; a new command
+// wakes it at once.
+constexpr std::chrono::milliseconds kWorkerIdleWait{1000};
+
+// libcurl's global state is set up once per process, before the first handle.
+void InitialiseLibcurl() {
+  static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
+  if (result != CURLE_OK) {
+    throw std::runtime_error(fmt::format("libcurl: {}", curl_easy_strerror(result)));
+  }
+}
+
+}  // namespace
+
+std::filesystem::path CurlDownloadBackend::DefaultCacheFolder() {
+  return std::filesystem::temp_directory_path() / "DownloadCache";
+}
+
+CurlDownloadBackend::CurlDownloadBackend(Settings settings)
+    : settings_(std::move(settings)), inbox_(std::make_shared<internal::DownloadInbox>()) {
+  InitialiseLibcurl();
+  if (settings_.cacheFolder.empty()) settings_.cacheFolder = DefaultCacheFolder();
+  try {
+    cache_ = DownloadCache::Open(settings_.cacheFolder);
+  } catch (const std::exception& error) {
+    cacheError_ = error.what();
+    Platform::Log::Error(fmt::format("download cache unavailable: {}", cacheError_));
+  }
+  loop_ = std::make_unique<internal::CurlTransferLoop>(settings_, cache_.get(), cacheError_,
+                                                       *inbox_);
+  if (settings_.driver == Driver::kWorkerThread) {
+    inbox_->SetWaker([loop = loop_.get()] { loop->Wake(); });
+    worker_ = std::jthread([loop = loop_.get()](std::stop_token stop) {
+      while (!stop.stop_requested()) loop->RunOnce(kWorkerIdleWait);
+    });
+  }
+}
+
+CurlDownloadBackend::~CurlDownloadBackend() {
+  inbox_->Close();
+  if (worker_.joinable()) {
+    worker_.request_stop();
+    loop_->Wake();
+    worker_.join();
+  }
+  loop_->Shutdown();
+  Publish();
+}
+
+std::unique_ptr<IDownloadHandle> CurlDownloadBackend::Download(const std::string& url) {
+  return Begin({.url = url});
+}
+
+std::unique_ptr<IDownloadHandle> CurlDownloadBackend::DownloadCached(
+    const std::string& url, std::uint32_t version, std::optional<std::uint32_t> crc) {
+  return Begin({.url = url, .cached = true, .version = version, .crc = crc});
+}
+
+std::unique_ptr<IDownloadHandle> CurlDownloadBackend::Begin(internal::DownloadRequest request) {
+  auto state = std::make_shared<internal::DownloadState>(std::move(request));
+  inbox_->Start(state);
+  return std::make_unique<internal::RealDownloadHandle>(std::move(state), inbox_);
+}
+
+void CurlDownloadBackend::Pump() {
+  if (settings_.driver == Driver::kFramePump) loop_->RunOnce(std::chrono::milliseconds(0));
+  Publish();
+}
+
+void CurlDownloadBackend::Publish() {
+  for (internal::DownloadResult& result : inbox_->TakeResults()) {
+    internal::DownloadState& state = *result.state;
+    if (state.disposed.load()) continue;
+    state.error = std::move(result.error);
+    state.bytes = std::move(result.bytes);
+    state.done = true;
+  }
+}
+
+std::size_t CurlDownloadBackend::ClearOtherVersions(const std::string& url,
+                                                    std::uint32_t keepVersion) {
+  return cache_ ? cache_->ClearOtherVersions(url, keepVersion) : 0;
+}
+
+}  // namespace Engine

@@ -1,0 +1,114 @@
+// The real download backend: http, https and file URLs through libcurl's multi
+// interface, with cached downloads kept in a DownloadCache.
+//
+// Downloads run on one worker thread by default, so a frame never waits for
+// the network or the disk: Pump(), called by the engine at the start of every
+// frame, only hands the results that arrived since the last frame to their
+// handles (done, error and bytes change only there; progress is live). The
+// kFramePump driver runs the same transfer loop inside Pump() instead, without
+// waiting; it exists to measure the difference (see bench/downloads/).
+//
+// A plain download keeps the body in memory. A cached download of (url,
+// version) is served from the cache without the network when the entry is
+// there and whole (and matches the CRC-32 when one is given); a hit whose
+// CRC-32 differs is evicted and downloaded once more. A miss streams the body
+// to a temporary file in the cache folder while it arrives; when the transfer
+// ended well and the CRC-32 matches, the file is synced and renamed into place.
+//
+// Errors (a handle's Error()):
+//   "HTTP status 404"                              a final status of 300 or more
+//   "CRC-32 mismatch: expected 0x0badf00d, got 0x12345678"   nothing is stored
+//   "body shorter than announced: 100 of 2048 bytes"
+//   "transfer stalled: no data for 30 s"           see Settings::stallTimeout
+//   "redirect refused: only http and https may be followed (file:///x)"
+//   libcurl's own text for connection, TLS and file failures.
+// Redirects are followed to http and https only; TLS always verifies the
+// peer's certificate and host name.
+//
+//   Engine::CurlDownloadBackend backend({.cacheFolder = "/data/cache"});
+//   auto handle = backend.DownloadCached("https://cdn/ui.bundle", 7, 0x1c291ca3);
+//   while (!handle->IsDone()) backend.Pump();   // the engine does this per frame
+//   auto bundle = handle->GetAssetBundle();
+//
+// Thread-safety: create the backend, its handles and call Pump() on the main
+// thread. Handles may outlive the backend; they then report the error
+// "download backend shut down" if they had not finished.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "clientcore/platform/engine/download_handle.h"
+
+namespace Engine {
+
+class DownloadCache;
+
+namespace internal {
+class CurlTransferLoop;
+class DownloadInbox;
+struct DownloadRequest;
+}  // namespace internal
+
+class CurlDownloadBackend final : public IDownloadBackend {
+ public:
+  enum class Driver {
+    kWorkerThread,  // transfers advance on a worker thread (the default)
+    kFramePump,     // transfers advance only inside Pump(), without waiting
+  };
+
+  struct Settings {
+    // The cache folder; empty means the default folder (see DefaultCacheFolder).
+    std::filesystem::path cacheFolder{};
+    // A transfer that receives no byte for this long fails. The clock starts
+    // when the transfer is handed to libcurl.
+    std::chrono::milliseconds stallTimeout{30'000};
+    // A PEM file of extra certificate authorities trusted beside the system's.
+    std::filesystem::path caFile{};
+    long maxRedirects = 10;
+    Driver driver = Driver::kWorkerThread;
+  };
+
+  // "DownloadCache" under the temporary folder until the engine's persistent
+  // data path is known.
+  static std::filesystem::path DefaultCacheFolder();
+
+  // Opens the cache; when that fails, the reason is logged and cached
+  // downloads fail with "download cache unavailable: " and the reason, while
+  // plain downloads still work.
+  explicit CurlDownloadBackend(Settings settings);
+  ~CurlDownloadBackend() override;
+  CurlDownloadBackend(const CurlDownloadBackend&) = delete;
+  CurlDownloadBackend& operator=(const CurlDownloadBackend&) = delete;
+
+  std::unique_ptr<IDownloadHandle> Download(const std::string& url) override;
+  std::unique_ptr<IDownloadHandle> DownloadCached(const std::string& url, std::uint32_t version,
+                                                  std::optional<std::uint32_t> crc) override;
+  void Pump() override;
+
+  // Removes the cached versions of `url` other than `keepVersion` and answers
+  // how many were removed. Does file-system work on the calling thread.
+  std::size_t ClearOtherVersions(const std::string& url, std::uint32_t keepVersion);
+
+  const Settings& GetSettings() const { return settings_; }
+  // The cache, or nullptr when it could not be opened.
+  const DownloadCache* Cache() const { return cache_.get(); }
+
+ private:
+  std::unique_ptr<IDownloadHandle> Begin(internal::DownloadRequest request);
+  void Publish();
+
+  Settings settings_;
+  std::unique_ptr<DownloadCache> cache_;
+  std::string cacheError_;
+  std::shared_ptr<internal::DownloadInbox> inbox_;
+  std::unique_ptr<internal::CurlTransferLoop> loop_;
+  std::jthread worker_;
+};
+
+}  // namespace Engine

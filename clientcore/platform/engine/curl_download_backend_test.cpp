@@ -1,0 +1,295 @@
+#include "clientcore/platform/engine/curl_download_backend.h"
+
+#include <zip.h>
+
+#include <chrono>
+#include <thread>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "clientcore/platform/engine/asset_bundle.h"
+#include "clientcore/platform/engine/download_cache.h"
+#include "clientcore/platform/engine/internal/download_cache_testing.h"
+#include "clientcore/platform/log.h"
+
+namespace Engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using Driver = CurlDownloadBackend::Driver;
+using internal::Crc32Of;
+using internal::FilesUnder;
+using internal::PatternBytes;
+using internal::WriteWholeFile;
+
+// A zip archive holding one text entry, made with libzip.
+Bytes ZipWithText(const char* name, const std::string& text) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_source_keep(buffer);
+  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+  zip_source_t* entry = zip_source_buffer(archive, text.data(), text.size(), 0);
+  zip_file_add(archive, name, entry, ZIP_FL_OVERWRITE);
+  zip_close(archive);
+  zip_source_open(buffer);
+  zip_source_seek(buffer, 0, SEEK_END);
+  Bytes bytes(static_cast<std::size_t>(zip_source_tell(buffer)));
+  zip_source_seek(buffer, 0, SEEK_SET);
+  zip_source_read(buffer, bytes.data(), bytes.size());
+  zip_source_close(buffer);
+  zip_source_free(buffer);
+  return bytes;
+}
+
+// Runs on both drivers: the worker thread and pumping inside Pump().
+class CurlDownloadBackendTest : public testing::TestWithParam<Driver> {
+ protected:
+  void SetUp() override { Reopen(); }
+
+  void Reopen() {
+    backend_.reset();
+    backend_ = std::make_unique<CurlDownloadBackend>(
+        CurlDownloadBackend::Settings{.cacheFolder = CacheFolder(), .driver = GetParam()});
+  }
+
+  fs::path CacheFolder() const { return folder_.path() / "cache"; }
+
+  // A file:// URL of a source file holding `bytes`.
+  std::string Source(const std::string& name, const Bytes& bytes) {
+    const fs::path path = folder_.path() / name;
+    WriteWholeFile(path, bytes);
+    return "file://" + path.string();
+  }
+
+  // Pumps frame by frame until the handle is done. The bound only turns a
+  // hang into a failure.
+  void Finish(IDownloadHandle& handle) {
+    for (int frame = 0; frame < 60'000 && !handle.IsDone(); ++frame) {
+      backend_->Pump();
+      if (!handle.IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(handle.IsDone()) << handle.Url();
+  }
+
+  std::unique_ptr<IDownloadHandle> Fetch(const std::string& url) {
+    auto handle = backend_->Download(url);
+    Finish(*handle);
+    return handle;
+  }
+
+  std::unique_ptr<IDownloadHandle> FetchCached(const std::string& url, std::uint32_t version,
+                                               std::optional<std::uint32_t> crc = std::nullopt) {
+    auto handle = backend_->DownloadCached(url, version, crc);
+    Finish(*handle);
+    return handle;
+  }
+
+  internal::TempFolder folder_{"curl_download_backend_test"};
+  std::unique_ptr<CurlDownloadBackend> backend_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Drivers, CurlDownloadBackendTest,
+                         testing::Values(Driver::kWorkerThread, Driver::kFramePump),
+                         [](const auto& info) {
+                           return info.param == Driver::kWorkerThread ? "WorkerThread"
+                                                                      : "FramePump";
+                         });
+
+TEST_P(CurlDownloadBackendTest, PlainDownloadYieldsTheWholeFile) {
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{3'000'000}}) {
+    SCOPED_TRACE(size);
+    const Bytes content = PatternBytes(size);
+    auto handle = Fetch(Source("plain.bin", content));
+    EXPECT_EQ(handle->Error(), "");
+    EXPECT_EQ(handle->Bytes(), content);
+    EXPECT_EQ(handle->Progress(), 1.0f);
+  }
+}
+
+TEST_P(CurlDownloadBackendTest, AnswersNothingBeforeTheFirstFrame) {
+  auto handle = backend_->Download(Source("early.bin", PatternBytes(10)));
+  EXPECT_FALSE(handle->IsDone());
+  EXPECT_EQ(handle->Error(), "");
+  EXPECT_EQ(handle->Progress(), 0.0f);
+  EXPECT_TRUE(handle->Bytes().empty());
+  EXPECT_EQ(handle->GetAssetBundle(), nullptr);
+}
+
+TEST_P(CurlDownloadBackendTest, UnreachableOrRefusedUrlsAreErrors) {
+  const std::vector<std::string> urls = {
+      "file://" + (folder_.path() / "missing.bin").string(),
+      "ftp://127.0.0.1/file.bin",
+      "gopher://127.0.0.1/",
+      "no scheme at all",
+      "",
+  };
+  for (const std::string& url : urls) {
+    SCOPED_TRACE(url);
+    auto handle = Fetch(url);
+    EXPECT_NE(handle->Error(), "");
+    EXPECT_TRUE(handle->Bytes().empty());
+    EXPECT_EQ(handle->GetAssetBundle(), nullptr);
+  }
+}
+
+TEST_P(CurlDownloadBackendTest, CachedHitIsServedFromTheCacheNotTheSource) {
+  const std::string url = Source("bundle.bin", PatternBytes(5000, 1));
+  EXPECT_EQ(FetchCached(url, 1)->Bytes(), PatternBytes(5000, 1));
+  Source("bundle.bin", PatternBytes(7000, 2));  // the source changes
+
+  auto hit = FetchCached(url, 1);
+  EXPECT_EQ(hit->Error(), "");
+  EXPECT_EQ(hit->Bytes(), PatternBytes(5000, 1));
+  EXPECT_EQ(hit->Progress(), 1.0f);
+  EXPECT_EQ(FetchCached(url, 2)->Bytes(), PatternBytes(7000, 2));
+}
+
+TEST_P(CurlDownloadBackendTest, CachedEntriesSurviveANewBackend) {
+  const std::string url = Source("kept.bin", PatternBytes(100, 3));
+  FetchCached(url, 5);
+  fs::remove(folder_.path() / "kept.bin");
+  Reopen();
+  EXPECT_EQ(FetchCached(url, 5)->Bytes(), PatternBytes(100, 3));
+}
+
+TEST_P(CurlDownloadBackendTest, MatchingCrcIsStoredWrongCrcIsAnErrorAndStoresNothing) {
+  const Bytes content = PatternBytes(4096);
+  const std::string url = Source("checked.bin", content);
+  const std::uint32_t good = Crc32Of(content);
+
+  auto wrong = FetchCached(url, 1, good ^ 0x1u);
+  EXPECT_EQ(wrong->Error(),
+            fmt::format("CRC-32 mismatch: expected 0x{:08x}, got 0x{:08x}", good ^ 0x1u, good));
+  EXPECT_TRUE(wrong->Bytes().empty());
+  EXPECT_TRUE(FilesUnder(CacheFolder()).empty());
+
+  auto right = FetchCached(url, 1, good);
+  EXPECT_EQ(right->Error(), "");
+  EXPECT_EQ(right->Bytes(), content);
+  EXPECT_EQ(backend_->Cache()->Read(url, 1)->payload, content);
+}
+
+TEST_P(CurlDownloadBackendTest, HitFailingItsCrcIsEvictedAndDownloadedOnceMore) {
+  const std::string url = Source("changing.bin", PatternBytes(2000, 1));
+  FetchCached(url, 1);
+  const Bytes fresh = PatternBytes(3000, 2);
+  Source("changing.bin", fresh);
+
+  auto again = FetchCached(url, 1, Crc32Of(fresh));
+  EXPECT_EQ(again->Error(), "");
+  EXPECT_EQ(again->Bytes(), fresh);
+  EXPECT_EQ(backend_->Cache()->Read(url, 1)->payload, fresh);
+}
+
+TEST_P(CurlDownloadBackendTest, HitAndSourceBothFailingTheCrcLeaveNothingCached) {
+  const std::string url = Source("bad.bin", PatternBytes(2000, 1));
+  FetchCached(url, 1);
+  auto handle = FetchCached(url, 1, 0xdeadbeef);
+  EXPECT_NE(handle->Error().find("CRC-32 mismatch: expected 0xdeadbeef"), std::string::npos);
+  EXPECT_FALSE(backend_->Cache()->Read(url, 1).has_value());
+}
+
+TEST_P(CurlDownloadBackendTest, DamagedEntryOnDiskIsDownloadedAgain) {
+  const std::string url = Source("damaged.bin", PatternBytes(2000, 1));
+  FetchCached(url, 1);
+  fs::resize_file(backend_->Cache()->EntryPath(url, 1), 1000);
+  Source("damaged.bin", PatternBytes(2000, 9));
+
+  auto handle = FetchCached(url, 1);
+  EXPECT_EQ(handle->Error(), "");
+  EXPECT_EQ(handle->Bytes(), PatternBytes(2000, 9));
+}
+
+TEST_P(CurlDownloadBackendTest, ClearOtherVersionsKeepsTheGivenOne) {
+  const std::string url = Source("versions.bin", PatternBytes(10));
+  for (std::uint32_t version : {1u, 2u, 3u}) FetchCached(url, version);
+  EXPECT_EQ(backend_->ClearOtherVersions(url, 3), 2u);
+  EXPECT_FALSE(backend_->Cache()->Read(url, 1).has_value());
+  EXPECT_FALSE(backend_->Cache()->Read(url, 2).has_value());
+  EXPECT_TRUE(backend_->Cache()->Read(url, 3).has_value());
+}
+
+TEST_P(CurlDownloadBackendTest, DisposeBeforeTheEndStopsTheDownload) {
+  auto handle = backend_->DownloadCached(Source("big.bin", PatternBytes(20'000'000)), 1, {});
+  handle->Dispose();
+  EXPECT_TRUE(handle->IsDone());
+  EXPECT_EQ(handle->Error(), "download disposed");
+  for (int frame = 0; frame < 20; ++frame) backend_->Pump();
+  EXPECT_EQ(handle->Error(), "download disposed");
+  EXPECT_TRUE(handle->Bytes().empty());
+  EXPECT_EQ(handle->GetAssetBundle(), nullptr);
+  handle.reset();
+  backend_.reset();
+  // The transfer may have ended before the worker saw the cancel; either way
+  // no temporary file is left behind.
+  for (const fs::path& file : FilesUnder(CacheFolder())) EXPECT_NE(file.extension(), ".part");
+}
+
+TEST_P(CurlDownloadBackendTest, DisposeAfterTheEndKeepsTheAnswersAndFreesTheBytes) {
+  auto handle = Fetch(Source("done.bin", PatternBytes(100)));
+  handle->Dispose();
+  handle->Dispose();
+  EXPECT_TRUE(handle->IsDone());
+  EXPECT_EQ(handle->Error(), "");
+  EXPECT_TRUE(handle->Bytes().empty());
+}
+
+TEST_P(CurlDownloadBackendTest, AssetBundleIsLoadedFromTheBytesOnFirstRequest) {
+  const Bytes zip = ZipWithText("greeting.txt", "hello");
+  auto handle = Fetch(Source("ui.bundle", zip));
+  std::shared_ptr<AssetBundle> bundle = handle->GetAssetBundle();
+  ASSERT_NE(bundle, nullptr);
+  EXPECT_EQ(bundle->LoadText("greeting.txt"), "hello");
+  EXPECT_EQ(handle->GetAssetBundle(), bundle);
+  EXPECT_EQ(handle->Bytes(), zip);
+}
+
+TEST_P(CurlDownloadBackendTest, BytesThatAreNoBundleYieldNoBundle) {
+  Platform::CapturingLogSink log;
+  Platform::ScopedLogSink scoped(log);
+  auto handle = Fetch(Source("text.bin", PatternBytes(100)));
+  EXPECT_EQ(handle->GetAssetBundle(), nullptr);
+  EXPECT_EQ(handle->GetAssetBundle(), nullptr);
+  EXPECT_EQ(handle->Bytes(), PatternBytes(100));
+}
+
+TEST(CurlDownloadBackendLifetimeTest, HandlesOutlivingTheBackendReportItsShutdown) {
+  internal::TempFolder folder("curl_download_backend_test");
+  WriteWholeFile(folder.path() / "file.bin", PatternBytes(10));
+  auto backend = std::make_unique<CurlDownloadBackend>(CurlDownloadBackend::Settings{
+      .cacheFolder = folder.path() / "cache", .driver = Driver::kFramePump});
+  auto handle = backend->Download("file://" + (folder.path() / "file.bin").string());
+  backend.reset();
+  EXPECT_TRUE(handle->IsDone());
+  EXPECT_EQ(handle->Error(), "download backend shut down");
+  handle->Dispose();
+}
+
+TEST(CurlDownloadBackendCacheTest, UnusableCacheFailsCachedDownloadsOnly) {
+  internal::TempFolder folder("curl_download_backend_test");
+  WriteWholeFile(folder.path() / "not-a-folder", PatternBytes(1));
+  const std::string url = "file://" + (folder.path() / "not-a-folder").string();
+  Platform::CapturingLogSink log;
+  Platform::ScopedLogSink scoped(log);
+  CurlDownloadBackend backend(
+      {.cacheFolder = folder.path() / "not-a-folder" / "cache", .driver = Driver::kFramePump});
+  ASSERT_EQ(log.Messages(Platform::LogLevel::Error).size(), 1u);
+  EXPECT_EQ(log.Messages(Platform::LogLevel::Error)[0].rfind("download cache unavailable: ", 0),
+            0u);
+
+  auto cached = backend.DownloadCached(url, 1, {});
+  auto plain = backend.Download(url);
+  for (int frame = 0; frame < 1000 && !(cached->IsDone() && plain->IsDone()); ++frame) {
+    backend.Pump();
+  }
+  EXPECT_EQ(cached->Error().rfind("download cache unavailable: ", 0), 0u);
+  EXPECT_EQ(plain->Error(), "");
+  EXPECT_EQ(plain->Bytes(), PatternBytes(1));
+  EXPECT_EQ(backend.ClearOtherVersions(url, 1), 0u);
+}
+
+}  // namespace
+}  // namespace Engine

@@ -1,0 +1,328 @@
+#include "clientcore/platform/engine/internal/curl_transfer_loop.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "clientcore/platform/engine/download_cache.h"
+
+namespace Engine::internal {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Bigger than libcurl's 16 KiB default: fewer callbacks for large bodies.
+constexpr long kReceiveBufferSize = 128 * 1024;
+// An announced length is trusted for the first allocation only up to this.
+constexpr curl_off_t kMaxReserve = 64 * 1024 * 1024;
+constexpr std::size_t kMaxIdleEasyHandles = 32;
+constexpr std::chrono::milliseconds kMaxStallCheckInterval{100};
+
+std::string HttpStatusError(long status) { return fmt::format("HTTP status {}", status); }
+
+std::string ShortBodyError(std::size_t received, curl_off_t announced) {
+  return fmt::format("body shorter than announced: {} of {} bytes", received, announced);
+}
+
+std::string StallError(std::chrono::milliseconds timeout) {
+  return fmt::format("transfer stalled: no data for {:g} s",
+                     std::chrono::duration<double>(timeout).count());
+}
+
+std::string CrcError(std::uint32_t expected, std::uint32_t actual) {
+  return fmt::format("CRC-32 mismatch: expected 0x{:08x}, got 0x{:08x}", expected, actual);
+}
+
+std::string RedirectError(const std::string& location) {
+  return fmt::format("redirect refused: only http and https may be followed ({})", location);
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
+std::string_view Trim(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+}  // namespace
+
+// One running transfer: its easy handle, the body received so far and, for a
+// cached download, the cache entry being written.
+class CurlTransfer {
+ public:
+  CurlTransfer(std::shared_ptr<DownloadState> s, CURL* e, const DownloadCache* c)
+      : state(std::move(s)), easy(e), cache(c) {}
+
+  static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+    auto& transfer = *static_cast<CurlTransfer*>(self);
+    const std::string_view line(data, size * count);
+    transfer.lastActivity = Clock::now();
+    if (StartsWithNoCase(line, "location:")) {
+      transfer.location.assign(Trim(line.substr(std::strlen("location:"))));
+    }
+    return line.size();
+  }
+
+  static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+    auto& transfer = *static_cast<CurlTransfer*>(self);
+    const size_t length = size * count;
+    try {
+      transfer.lastActivity = Clock::now();
+      if (!transfer.receivingBody && !transfer.BeginBody()) return 0;
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+      transfer.body.insert(transfer.body.end(), bytes, bytes + length);
+      if (transfer.writer) transfer.writer->Append(std::span(bytes, length));
+      transfer.state->received.store(transfer.body.size(), std::memory_order_relaxed);
+      return length;
+    } catch (const std::exception& error) {
+      transfer.failure = error.what();
+      return 0;  // libcurl ends the transfer with a write error
+    }
+  }
+
+  // Checks the response before its first body byte is kept.
+  bool BeginBody() {
+    receivingBody = true;
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 300) {
+      failure = HttpStatusError(status);
+      return false;
+    }
+    curl_off_t announced = -1;
+    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    if (announced >= 0) {
+      body.reserve(static_cast<std::size_t>(std::min(announced, kMaxReserve)));
+      state->expected.store(announced, std::memory_order_relaxed);
+    }
+    if (state->request.cached) OpenEntry();
+    return true;
+  }
+
+  void OpenEntry() { writer.emplace(cache->BeginWrite(state->request.url, state->request.version)); }
+
+  // The reason the finished transfer failed, or "" when its bytes are good.
+  std::string Verify(CURLcode code) {
+    if (!failure.empty()) return failure;
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_off_t announced = -1;
+    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    switch (code) {
+      case CURLE_OK:
+        break;
+      case CURLE_HTTP_RETURNED_ERROR:
+        return HttpStatusError(status);
+      case CURLE_PARTIAL_FILE:
+        return ShortBodyError(body.size(), announced);
+      case CURLE_UNSUPPORTED_PROTOCOL:
+        if (!location.empty()) return RedirectError(location);
+        [[fallthrough]];
+      default:
+        return errorBuffer[0] != '\0' ? std::string(errorBuffer) : curl_easy_strerror(code);
+    }
+    if (status >= 300) return HttpStatusError(status);
+    if (announced >= 0 && body.size() != static_cast<std::uint64_t>(announced)) {
+      return ShortBodyError(body.size(), announced);
+    }
+    if (const auto& expected = state->request.crc) {
+      const std::uint32_t actual = writer ? writer->Crc() : 0;
+      if (actual != *expected) return CrcError(*expected, actual);
+    }
+    return {};
+  }
+
+  // Makes a verified cached body an entry of the cache.
+  void Store() {
+    if (!writer) OpenEntry();  // an empty body never opened one
+    writer->Commit();
+  }
+
+  std::shared_ptr<DownloadState> state;
+  CURL* easy;
+  const DownloadCache* cache;
+  std::vector<std::uint8_t> body;
+  std::optional<DownloadCache::Writer> writer;
+  std::string failure;   // why a callback ended the transfer
+  std::string location;  // the last redirect target announced
+  Clock::time_point lastActivity;
+  bool receivingBody = false;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+CurlTransferLoop::CurlTransferLoop(const CurlDownloadBackend::Settings& settings,
+                                   const DownloadCache* cache, std::string cacheError,
+                                   DownloadInbox& inbox)
+    : settings_(settings),
+      cache_(cache),
+      cacheError_(std::move(cacheError)),
+      inbox_(inbox),
+      multi_(curl_multi_init()) {
+  if (multi_ == nullptr) throw std::runtime_error("libcurl: cannot create a multi handle");
+}
+
+CurlTransferLoop::~CurlTransferLoop() {
+  Shutdown();
+  for (CURL* easy : idleEasyHandles_) curl_easy_cleanup(easy);
+  curl_multi_cleanup(multi_);
+}
+
+void CurlTransferLoop::Wake() { curl_multi_wakeup(multi_); }
+
+void CurlTransferLoop::RunOnce(std::chrono::milliseconds wait) {
+  TakeCommands();
+  int stillRunning = 0;
+  curl_multi_perform(multi_, &stillRunning);
+  CollectFinished();
+  FailStalled(Clock::now());
+  if (wait.count() > 0) {
+    if (!running_.empty()) wait = std::min({wait, kMaxStallCheckInterval, settings_.stallTimeout});
+    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait.count()), nullptr);
+  }
+}
+
+void CurlTransferLoop::Shutdown() {
+  DownloadInbox::Commands commands = inbox_.TakeCommands();
+  for (auto& state : commands.start) {
+    inbox_.Finish({std::move(state), "download backend shut down", {}});
+  }
+  while (!running_.empty()) Finish(*running_.begin()->second, "download backend shut down");
+}
+
+void CurlTransferLoop::TakeCommands() {
+  DownloadInbox::Commands commands = inbox_.TakeCommands();
+  for (auto& state : commands.start) StartDownload(std::move(state));
+  for (const auto& state : commands.cancel) {
+    if (auto found = running_.find(state.get()); found != running_.end()) Remove(*found->second);
+  }
+}
+
+void CurlTransferLoop::StartDownload(std::shared_ptr<DownloadState> state) {
+  if (state->disposed.load()) return;
+  const DownloadRequest& request = state->request;
+  if (!request.cached) return StartTransfer(std::move(state));
+  if (cache_ == nullptr) {
+    inbox_.Finish({std::move(state), "download cache unavailable: " + cacheError_, {}});
+    return;
+  }
+  try {
+    if (auto entry = cache_->Read(request.url, request.version)) {
+      if (!request.crc || entry->crc == *request.crc) {
+        const auto size = static_cast<std::int64_t>(entry->payload.size());
+        state->expected.store(size, std::memory_order_relaxed);
+        state->received.store(static_cast<std::uint64_t>(size), std::memory_order_relaxed);
+        inbox_.Finish({std::move(state), {}, std::move(entry->payload)});
+        return;
+      }
+      cache_->Evict(request.url, request.version);  // stale or damaged: fetch it once more
+    }
+  } catch (const std::exception& error) {
+    inbox_.Finish({std::move(state), error.what(), {}});
+    return;
+  }
+  StartTransfer(std::move(state));
+}
+
+void CurlTransferLoop::StartTransfer(std::shared_ptr<DownloadState> state) {
+  CURL* easy = nullptr;
+  if (!idleEasyHandles_.empty()) {
+    easy = idleEasyHandles_.back();
+    idleEasyHandles_.pop_back();
+  } else if ((easy = curl_easy_init()) == nullptr) {
+    inbox_.Finish({std::move(state), "libcurl: cannot create a transfer", {}});
+    return;
+  }
+  auto transfer = std::make_unique<CurlTransfer>(state, easy, cache_);
+  CurlTransfer* self = transfer.get();
+  curl_easy_setopt(easy, CURLOPT_URL, state->request.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, self);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, self);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, self);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, self->errorBuffer);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferSize);
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, "clientcore");
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, settings_.maxRedirects);
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!settings_.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, settings_.caFile.c_str());
+
+  // The stall clock starts now, when libcurl takes the transfer.
+  self->lastActivity = Clock::now();
+  running_.emplace(state.get(), std::move(transfer));
+  if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+    Finish(*self, "libcurl: cannot start the transfer");
+  }
+}
+
+void CurlTransferLoop::CollectFinished() {
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    CurlTransfer* transfer = nullptr;
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+    const CURLcode code = message->data.result;
+    std::string error = transfer->Verify(code);
+    if (error.empty() && transfer->state->request.cached) {
+      try {
+        transfer->Store();
+      } catch (const std::exception& failure) {
+        error = failure.what();
+      }
+    }
+    Finish(*transfer, std::move(error));
+  }
+}
+
+void CurlTransferLoop::FailStalled(Clock::time_point now) {
+  if (now < nextStallCheck_) return;
+  nextStallCheck_ = now + std::min(kMaxStallCheckInterval, settings_.stallTimeout);
+  std::vector<CurlTransfer*> stalled;
+  for (const auto& [state, transfer] : running_) {
+    if (now - transfer->lastActivity >= settings_.stallTimeout) stalled.push_back(transfer.get());
+  }
+  for (CurlTransfer* transfer : stalled) Finish(*transfer, StallError(settings_.stallTimeout));
+}
+
+void CurlTransferLoop::Finish(CurlTransfer& transfer, std::string error) {
+  DownloadResult result{transfer.state, std::move(error), {}};
+  if (result.error.empty()) {
+    const auto size = transfer.body.size();
+    result.state->expected.store(static_cast<std::int64_t>(size), std::memory_order_relaxed);
+    result.state->received.store(size, std::memory_order_relaxed);
+    result.bytes = std::move(transfer.body);
+  }
+  inbox_.Finish(std::move(result));
+  Remove(transfer);
+}
+
+void CurlTransferLoop::Remove(CurlTransfer& transfer) {
+  CURL* easy = transfer.easy;
+  curl_multi_remove_handle(multi_, easy);
+  running_.erase(transfer.state.get());  // destroys the transfer; an unstored entry is removed
+  if (idleEasyHandles_.size() < kMaxIdleEasyHandles) {
+    curl_easy_reset(easy);
+    idleEasyHandles_.push_back(easy);
+  } else {
+    curl_easy_cleanup(easy);
+  }
+}
+
+}  // namespace Engine::internal

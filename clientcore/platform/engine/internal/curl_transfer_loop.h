@@ -1,0 +1,65 @@
+// The transfer loop behind CurlDownloadBackend: one libcurl multi handle that
+// takes commands from a DownloadInbox, moves bytes, checks and stores them, and
+// posts each result back to the inbox.
+//
+// RunOnce() does one pass: it starts and cancels what the inbox asks for
+// (serving cache hits from the disk), lets libcurl advance every transfer,
+// finishes the transfers libcurl reports done, and fails the ones that
+// stalled. It first waits up to `wait` for network activity or a Wake().
+// Thread-safety: RunOnce() and Shutdown() run on one thread at a time (the
+// worker, or the main thread in Pump()); Wake() may be called from any thread
+// until Shutdown().
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <curl/curl.h>
+
+#include "clientcore/platform/engine/curl_download_backend.h"
+#include "clientcore/platform/engine/internal/real_download_state.h"
+
+namespace Engine::internal {
+
+class CurlTransfer;
+
+class CurlTransferLoop {
+ public:
+  // `cache` may be nullptr, then cached downloads fail with `cacheError`.
+  // REQUIRES: `cache` and `inbox` outlive the loop.
+  CurlTransferLoop(const CurlDownloadBackend::Settings& settings, const DownloadCache* cache,
+                   std::string cacheError, DownloadInbox& inbox);
+  ~CurlTransferLoop();
+  CurlTransferLoop(const CurlTransferLoop&) = delete;
+  CurlTransferLoop& operator=(const CurlTransferLoop&) = delete;
+
+  void RunOnce(std::chrono::milliseconds wait);
+  void Wake();
+  // Fails every running and waiting transfer with "download backend shut down".
+  void Shutdown();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void TakeCommands();
+  void StartDownload(std::shared_ptr<DownloadState> state);
+  void StartTransfer(std::shared_ptr<DownloadState> state);
+  void CollectFinished();
+  void FailStalled(Clock::time_point now);
+  void Finish(CurlTransfer& transfer, std::string error);
+  void Remove(CurlTransfer& transfer);
+
+  const CurlDownloadBackend::Settings& settings_;
+  const DownloadCache* cache_;
+  const std::string cacheError_;
+  DownloadInbox& inbox_;
+  CURLM* multi_;
+  std::unordered_map<const DownloadState*, std::unique_ptr<CurlTransfer>> running_;
+  std::vector<CURL*> idleEasyHandles_;
+  Clock::time_point nextStallCheck_{};
+};
+
+}  // namespace Engine::internal

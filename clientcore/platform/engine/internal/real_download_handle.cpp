@@ -1,0 +1,45 @@
+#include "clientcore/platform/engine/internal/real_download_handle.h"
+
+#include <algorithm>
+
+#include "clientcore/platform/engine/asset_bundle.h"
+
+namespace Engine::internal {
+
+float RealDownloadHandle::Progress() const {
+  if (Succeeded()) return 1.0f;
+  const std::int64_t expected = state_->expected.load(std::memory_order_relaxed);
+  if (expected <= 0) return 0.0f;
+  const auto received = static_cast<double>(state_->received.load(std::memory_order_relaxed));
+  return static_cast<float>(std::min(1.0, received / static_cast<double>(expected)));
+}
+
+const std::vector<std::uint8_t>& RealDownloadHandle::Bytes() {
+  static const std::vector<std::uint8_t> kNone;
+  return Succeeded() ? state_->bytes : kNone;
+}
+
+std::shared_ptr<AssetBundle> RealDownloadHandle::GetAssetBundle() {
+  if (!Succeeded()) return nullptr;
+  if (!bundleLoaded_) {
+    bundleLoaded_ = true;
+    // The handle keeps its bytes for Bytes(); the bundle gets its own copy.
+    bundle_ = AssetBundle::LoadFromMemory(state_->bytes);
+  }
+  return bundle_;
+}
+
+void RealDownloadHandle::Dispose() {
+  if (disposed_) return;
+  disposed_ = true;
+  state_->disposed.store(true);
+  if (!state_->done) {
+    inbox_->Cancel(state_);
+    state_->done = true;
+    state_->error = "download disposed";
+  }
+  std::vector<std::uint8_t>().swap(state_->bytes);
+  bundle_.reset();
+}
+
+}  // namespace Engine::internal

@@ -1,0 +1,108 @@
+// The state one real download shares between its handle and the transfer
+// loop, and the inbox through which they talk.
+//
+// The handle lives on the main thread; the loop runs on the backend's worker
+// thread (or inside Pump()). The request is fixed at creation; the byte
+// counters are atomics the loop writes and the handle reads at any time; the
+// result (done, error, bytes) travels through the inbox and is written into
+// the state by the backend's Pump() on the main thread, so a handle's answers
+// change only between frames.
+// Thread-safety: as above; every DownloadInbox operation is thread-safe.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Engine::internal {
+
+struct DownloadRequest {
+  std::string url{};
+  bool cached = false;
+  std::uint32_t version = 0;           // when cached
+  std::optional<std::uint32_t> crc{};  // when cached and checked
+};
+
+struct DownloadState {
+  explicit DownloadState(DownloadRequest r) : request(std::move(r)) {}
+
+  const DownloadRequest request;
+
+  // Written by the loop.
+  std::atomic<std::uint64_t> received{0};
+  std::atomic<std::int64_t> expected{-1};  // the announced length; -1 while unknown
+  // Written by the handle; the loop then drops the transfer and Pump() its result.
+  std::atomic<bool> disposed{false};
+
+  // Main thread only.
+  bool done = false;
+  std::string error;
+  std::vector<std::uint8_t> bytes;
+};
+
+// A finished transfer on its way from the loop to the main thread.
+struct DownloadResult {
+  std::shared_ptr<DownloadState> state;
+  std::string error;  // empty on success
+  std::vector<std::uint8_t> bytes;
+};
+
+class DownloadInbox {
+ public:
+  struct Commands {
+    std::vector<std::shared_ptr<DownloadState>> start;
+    std::vector<std::shared_ptr<DownloadState>> cancel;
+  };
+
+  // Called (under the inbox lock) after each new command; wakes the loop.
+  void SetWaker(std::function<void()> waker) {
+    std::lock_guard lock(mutex_);
+    waker_ = std::move(waker);
+  }
+  // Refuses every later command and forgets the waker.
+  void Close() {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    waker_ = nullptr;
+  }
+
+  void Start(std::shared_ptr<DownloadState> state) { Post(commands_.start, std::move(state)); }
+  void Cancel(std::shared_ptr<DownloadState> state) { Post(commands_.cancel, std::move(state)); }
+
+  Commands TakeCommands() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(commands_, {});
+  }
+
+  void Finish(DownloadResult result) {
+    std::lock_guard lock(mutex_);
+    results_.push_back(std::move(result));
+  }
+  std::vector<DownloadResult> TakeResults() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(results_, {});
+  }
+
+ private:
+  void Post(std::vector<std::shared_ptr<DownloadState>>& into,
+            std::shared_ptr<DownloadState> state) {
+    std::lock_guard lock(mutex_);
+    if (closed_) return;
+    into.push_back(std::move(state));
+    if (waker_) waker_();
+  }
+
+  std::mutex mutex_;
+  bool closed_ = false;
+  std::function<void()> waker_;
+  Commands commands_;
+  std::vector<DownloadResult> results_;
+};
+
+}  // namespace Engine::internal
