@@ -26,6 +26,9 @@ constexpr std::chrono::milliseconds kMaxStallCheckInterval{100};
 std::string HttpStatusError(long status) { return fmt::format("HTTP status {}", status); }
 
 std::string ShortBodyError(std::size_t received, curl_off_t announced) {
+  if (announced < 0) {
+    return fmt::format("body cut short: the connection closed after {} bytes", received);
+  }
   return fmt::format("body shorter than announced: {} of {} bytes", received, announced);
 }
 
@@ -42,10 +45,11 @@ std::string RedirectError(const std::string& location) {
   return fmt::format("redirect refused: only http and https may be followed ({})", location);
 }
 
+// REQUIRES: `prefix` is lower case.
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == b;
+         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char lower, char c) {
+           return lower == std::tolower(static_cast<unsigned char>(c));
          });
 }
 

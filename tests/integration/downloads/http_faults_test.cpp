@@ -1,0 +1,292 @@
+// The real download backend against an in-process HTTP server on 127.0.0.1
+// that injects faults.
+#include <chrono>
+#include <thread>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "clientcore/platform/engine/curl_download_backend.h"
+#include "clientcore/platform/engine/download_cache.h"
+#include "clientcore/platform/engine/internal/download_cache_testing.h"
+#include "tests/integration/downloads/fault_server.h"
+#include "tests/integration/downloads/frame_pump.h"
+#include "tests/integration/downloads/test_processes.h"
+
+namespace DownloadTesting {
+namespace {
+
+namespace fs = std::filesystem;
+using Engine::CurlDownloadBackend;
+using Engine::IDownloadHandle;
+using Engine::internal::Crc32Of;
+using Engine::internal::FilesUnder;
+using Engine::internal::PatternBytes;
+using Engine::internal::TempFolder;
+using Driver = CurlDownloadBackend::Driver;
+using namespace std::chrono_literals;
+
+class HttpFaultsTest : public testing::TestWithParam<Driver> {
+ protected:
+  void SetUp() override { Open({}); }
+
+  void Open(CurlDownloadBackend::Settings settings) {
+    backend_.reset();
+    settings.cacheFolder = CacheFolder();
+    settings.driver = GetParam();
+    backend_ = std::make_unique<CurlDownloadBackend>(settings);
+  }
+
+  fs::path CacheFolder() const { return folder_.path() / "cache"; }
+  const Engine::DownloadCache& Cache() const { return *backend_->Cache(); }
+
+  std::unique_ptr<IDownloadHandle> Fetch(const std::string& path) {
+    auto handle = backend_->Download(server_.Url(path));
+    PumpUntilDone(*backend_, *handle);
+    return handle;
+  }
+
+  std::unique_ptr<IDownloadHandle> FetchCached(const std::string& path, std::uint32_t version,
+                                               std::optional<std::uint32_t> crc = {}) {
+    auto handle = backend_->DownloadCached(server_.Url(path), version, crc);
+    PumpUntilDone(*backend_, *handle);
+    return handle;
+  }
+
+  // Both kinds of download of `path` fail with exactly `error`, yield no
+  // bytes and leave nothing in the cache.
+  void ExpectFailure(const std::string& path, const std::string& error) {
+    auto plain = Fetch(path);
+    EXPECT_EQ(plain->Error(), error);
+    EXPECT_TRUE(plain->Bytes().empty());
+    EXPECT_EQ(plain->GetAssetBundle(), nullptr);
+    auto cached = FetchCached(path, 1);
+    EXPECT_EQ(cached->Error(), error);
+    EXPECT_TRUE(cached->Bytes().empty());
+    EXPECT_TRUE(FilesUnder(CacheFolder()).empty());
+  }
+
+  FaultServer server_;
+  TempFolder folder_{"http_faults_test"};
+  std::unique_ptr<CurlDownloadBackend> backend_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Drivers, HttpFaultsTest,
+                         testing::Values(Driver::kWorkerThread, Driver::kFramePump),
+                         [](const auto& info) {
+                           return info.param == Driver::kWorkerThread ? "WorkerThread"
+                                                                      : "FramePump";
+                         });
+
+TEST_P(HttpFaultsTest, WholeBodiesArrive) {
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{2'500'000}}) {
+    SCOPED_TRACE(size);
+    auto handle = Fetch(fmt::format("/bytes/{}", size));
+    EXPECT_EQ(handle->Error(), "");
+    EXPECT_EQ(handle->Bytes(), PatternBytes(size));
+    EXPECT_EQ(handle->Progress(), 1.0f);
+  }
+}
+
+TEST_P(HttpFaultsTest, ErrorStatusesNameTheStatusAndNeverYieldTheBody) {
+  for (int status : {400, 403, 404, 410, 500, 503}) {
+    SCOPED_TRACE(status);
+    ExpectFailure(fmt::format("/status/{}", status), fmt::format("HTTP status {}", status));
+  }
+}
+
+TEST_P(HttpFaultsTest, ConnectionClosedMidBodyIsAnError) {
+  struct Case {
+    std::string path;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"/cut/100000/30000", "body shorter than announced: 30000 of 100000 bytes"},
+      {"/cut/100000/0", "body shorter than announced: 0 of 100000 bytes"},
+      {"/cut-chunked/30000", "body cut short: the connection closed after 30000 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ExpectFailure(c.path, c.error);
+  }
+}
+
+TEST_P(HttpFaultsTest, StalledBodyFailsWithoutStoringAnything) {
+  Open({.stallTimeout = 300ms});
+  ExpectFailure("/stall/100000/1000", "transfer stalled: no data for 0.3 s");
+}
+
+TEST_P(HttpFaultsTest, SlowBodyThatKeepsComingCompletes) {
+  Open({.stallTimeout = 1s});
+  auto handle = FetchCached("/slow/20/1000/50", 1);  // twenty pauses, longer than 1 s in all
+  EXPECT_EQ(handle->Error(), "");
+  EXPECT_EQ(handle->Bytes(), PatternBytes(20'000));
+  EXPECT_EQ(Cache().Read(server_.Url("/slow/20/1000/50"), 1)->payload, PatternBytes(20'000));
+}
+
+TEST_P(HttpFaultsTest, ProgressRisesFromZeroToOne) {
+  auto handle = backend_->Download(server_.Url("/slow/10/10000/30"));
+  float last = 0.0f;
+  bool sawPart = false;
+  EXPECT_EQ(handle->Progress(), 0.0f);
+  while (!handle->IsDone()) {
+    backend_->Pump();
+    const float progress = handle->Progress();
+    EXPECT_GE(progress, last);
+    EXPECT_LE(progress, 1.0f);
+    sawPart = sawPart || (progress > 0.0f && progress < 1.0f);
+    last = progress;
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(handle->Error(), "");
+  EXPECT_TRUE(sawPart);
+  EXPECT_EQ(handle->Progress(), 1.0f);
+}
+
+TEST_P(HttpFaultsTest, WrongCrcNamesBothValuesAndStoresNothing) {
+  const std::uint32_t actual = Crc32Of(PatternBytes(5000));
+  auto handle = FetchCached("/bytes/5000", 1, 0x0badf00d);
+  EXPECT_EQ(handle->Error(),
+            fmt::format("CRC-32 mismatch: expected 0x0badf00d, got 0x{:08x}", actual));
+  EXPECT_TRUE(handle->Bytes().empty());
+  EXPECT_TRUE(FilesUnder(CacheFolder()).empty());
+}
+
+TEST_P(HttpFaultsTest, RedirectsAreFollowedOnlyToHttpAndHttps) {
+  const std::string target = server_.Url("/bytes/1000");
+  auto followed = Fetch("/redirect?to=" + target);
+  EXPECT_EQ(followed->Error(), "");
+  EXPECT_EQ(followed->Bytes(), PatternBytes(1000));
+
+  for (std::string location : {"file:///etc/hostname", "ftp://127.0.0.1/x"}) {
+    SCOPED_TRACE(location);
+    ExpectFailure("/redirect?to=" + location,
+                  "redirect refused: only http and https may be followed (" + location + ")");
+  }
+}
+
+TEST_P(HttpFaultsTest, RefusedConnectionIsAnError) {
+  const int port = FreeLoopbackPort();
+  auto handle = backend_->Download(fmt::format("http://127.0.0.1:{}/x", port));
+  PumpUntilDone(*backend_, *handle);
+  EXPECT_NE(handle->Error().find("onnect"), std::string::npos) << handle->Error();
+  EXPECT_TRUE(handle->Bytes().empty());
+}
+
+TEST_P(HttpFaultsTest, HitsAreServedWithoutTheNetwork) {
+  server_.SetFile("ui", PatternBytes(3000, 1));
+  FetchCached("/file/ui", 4);
+  auto hit = FetchCached("/file/ui", 4);
+  EXPECT_EQ(hit->Bytes(), PatternBytes(3000, 1));
+  EXPECT_EQ(server_.Requests("/file/ui"), 1);
+}
+
+TEST_P(HttpFaultsTest, CachedFileTruncatedOnDiskIsDownloadedAgain) {
+  const std::string url = server_.Url("/file/ui");
+  server_.SetFile("ui", PatternBytes(3000, 1));
+  FetchCached("/file/ui", 4);
+  fs::resize_file(Cache().EntryPath(url, 4), 2000);
+
+  auto again = FetchCached("/file/ui", 4);
+  EXPECT_EQ(again->Error(), "");
+  EXPECT_EQ(again->Bytes(), PatternBytes(3000, 1));
+  EXPECT_EQ(server_.Requests("/file/ui"), 2);
+  EXPECT_EQ(Cache().Read(url, 4)->payload, PatternBytes(3000, 1));
+}
+
+TEST_P(HttpFaultsTest, HitFailingTheCrcIsDownloadedOnceMore) {
+  server_.SetFile("ui", PatternBytes(3000, 1));
+  FetchCached("/file/ui", 4);
+  server_.SetFile("ui", PatternBytes(3000, 2));
+
+  auto again = FetchCached("/file/ui", 4, Crc32Of(PatternBytes(3000, 2)));
+  EXPECT_EQ(again->Error(), "");
+  EXPECT_EQ(again->Bytes(), PatternBytes(3000, 2));
+  EXPECT_EQ(server_.Requests("/file/ui"), 2);
+}
+
+TEST_P(HttpFaultsTest, DisposeStopsARunningTransferAndRemovesItsTemporaryFile) {
+  auto handle = backend_->DownloadCached(server_.Url("/stall/100000/1000"), 1, {});
+  while (handle->Progress() == 0.0f) {
+    backend_->Pump();
+    std::this_thread::sleep_for(1ms);
+  }
+  handle->Dispose();
+  EXPECT_EQ(handle->Error(), "download disposed");
+  backend_.reset();
+  EXPECT_TRUE(FilesUnder(CacheFolder()).empty());
+}
+
+TEST_P(HttpFaultsTest, ParallelDownloadsEachGetTheirOwnBytes) {
+  std::vector<std::unique_ptr<IDownloadHandle>> handles;
+  std::vector<IDownloadHandle*> all;
+  for (std::size_t i = 0; i < 24; ++i) {
+    const std::string path = fmt::format("/bytes/{}", 1000 + i * 20011);
+    handles.push_back(i % 2 ? backend_->Download(server_.Url(path))
+                            : backend_->DownloadCached(server_.Url(path), 1, {}));
+    all.push_back(handles.back().get());
+  }
+  PumpUntilDone(*backend_, all);
+  for (std::size_t i = 0; i < handles.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(handles[i]->Error(), "");
+    EXPECT_EQ(handles[i]->Bytes(), PatternBytes(1000 + i * 20011));
+  }
+}
+
+// The stall clock starts when the transfer starts, not when the handle is
+// made: with the frame-pumped driver nothing starts before the first frame.
+TEST(HttpStallClockTest, StartsWhenTheTransferReallyStarts) {
+  FaultServer server;
+  TempFolder folder("http_faults_test");
+  CurlDownloadBackend backend(
+      {.cacheFolder = folder.path(), .stallTimeout = 200ms, .driver = Driver::kFramePump});
+  auto handle = backend.Download(server.Url("/slow/4/1000/20"));
+  std::this_thread::sleep_for(500ms);
+  PumpUntilDone(backend, *handle);
+  EXPECT_EQ(handle->Error(), "");
+  EXPECT_EQ(handle->Bytes(), PatternBytes(4000));
+}
+
+// HTTPS against a server with a self-signed certificate for "localhost".
+class HttpsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string whyNot;
+    tls_ = MakeSelfSignedCertificate(folder_.path(), "DNS:localhost", whyNot);
+    if (!tls_) GTEST_SKIP() << "no TLS test certificate: " << whyNot;
+    server_ = std::make_unique<FaultServer>(tls_);
+  }
+
+  std::unique_ptr<IDownloadHandle> Fetch(const fs::path& caFile, const std::string& host) {
+    CurlDownloadBackend backend({.cacheFolder = folder_.path() / "cache", .caFile = caFile});
+    auto handle = backend.Download(server_->Url("/bytes/1000", host));
+    PumpUntilDone(backend, *handle);
+    return handle;
+  }
+
+  TempFolder folder_{"https_test"};
+  std::optional<TlsFiles> tls_;
+  std::unique_ptr<FaultServer> server_;
+};
+
+TEST_F(HttpsTest, TrustedCertificateForTheHostIsAccepted) {
+  auto handle = Fetch(tls_->certificate, "localhost");
+  EXPECT_EQ(handle->Error(), "");
+  EXPECT_EQ(handle->Bytes(), PatternBytes(1000));
+}
+
+TEST_F(HttpsTest, UntrustedCertificateIsRefused) {
+  auto handle = Fetch({}, "localhost");
+  EXPECT_NE(handle->Error().find("certificate"), std::string::npos) << handle->Error();
+  EXPECT_TRUE(handle->Bytes().empty());
+}
+
+TEST_F(HttpsTest, CertificateForAnotherHostIsRefused) {
+  auto handle = Fetch(tls_->certificate, "127.0.0.1");
+  EXPECT_NE(handle->Error().find("127.0.0.1"), std::string::npos) << handle->Error();
+  EXPECT_TRUE(handle->Bytes().empty());
+}
+
+}  // namespace
+}  // namespace DownloadTesting
