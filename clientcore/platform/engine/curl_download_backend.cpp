@@ -6,7 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "clientcore/platform/engine/application.h"
 #include "clientcore/platform/engine/download_cache.h"
+#include "clientcore/platform/engine/headless_engine.h"
 #include "clientcore/platform/engine/internal/curl_transfer_loop.h"
 #include "clientcore/platform/engine/internal/real_download_handle.h"
 #include "clientcore/platform/engine/internal/real_download_state.h"
@@ -30,7 +32,13 @@ void InitialiseLibcurl() {
 }  // namespace
 
 std::filesystem::path CurlDownloadBackend::DefaultCacheFolder() {
-  return std::filesystem::temp_directory_path() / "DownloadCache";
+  return std::filesystem::path(Application::PersistentDataPath()) / "DownloadCache";
+}
+
+std::shared_ptr<CurlDownloadBackend> CurlDownloadBackend::Install(Settings settings) {
+  auto backend = std::make_shared<CurlDownloadBackend>(std::move(settings));
+  HeadlessEngine::Current().SetDownloadBackend(backend);
+  return backend;
 }
 
 CurlDownloadBackend::CurlDownloadBackend(Settings settings)

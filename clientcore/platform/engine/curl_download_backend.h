@@ -25,9 +25,9 @@
 // Redirects are followed to http and https only; TLS always verifies the
 // peer's certificate and host name.
 //
-//   Engine::CurlDownloadBackend backend({.cacheFolder = "/data/cache"});
-//   auto handle = backend.DownloadCached("https://cdn/ui.bundle", 7, 0x1c291ca3);
-//   while (!handle->IsDone()) backend.Pump();   // the engine does this per frame
+//   Engine::CurlDownloadBackend::Install({.stallTimeout = std::chrono::seconds(10)});
+//   auto handle = Engine::Downloads::DownloadCached("https://cdn/ui.bundle", 7, 0x1c291ca3);
+//   while (!handle->IsDone()) engine.Tick();     // Tick() pumps the backend
 //   auto bundle = handle->GetAssetBundle();
 //
 // Thread-safety: create the backend, its handles and call Pump() on the main
@@ -74,9 +74,12 @@ class CurlDownloadBackend final : public IDownloadBackend {
     Driver driver = Driver::kWorkerThread;
   };
 
-  // "DownloadCache" under the temporary folder until the engine's persistent
-  // data path is known.
+  // "<persistent data path>/DownloadCache" of the current engine.
   static std::filesystem::path DefaultCacheFolder();
+
+  // Makes a backend and installs it in the current engine, which then pumps
+  // it every frame; the backend is returned for its cache operations.
+  static std::shared_ptr<CurlDownloadBackend> Install(Settings settings);
 
   // Opens the cache; when that fails, the reason is logged and cached
   // downloads fail with "download cache unavailable: " and the reason, while

@@ -1,7 +1,5 @@
 #include "clientcore/platform/engine/curl_download_backend.h"
 
-#include <zip.h>
-
 #include <chrono>
 #include <thread>
 
@@ -9,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "clientcore/platform/engine/asset_bundle.h"
+#include "clientcore/platform/engine/asset_bundle_writer.h"
 #include "clientcore/platform/engine/download_cache.h"
+#include "clientcore/platform/engine/downloads.h"
+#include "clientcore/platform/engine/headless_engine.h"
 #include "clientcore/platform/engine/internal/download_cache_testing.h"
 #include "clientcore/platform/log.h"
 
@@ -23,26 +24,6 @@ using internal::Crc32Of;
 using internal::FilesUnder;
 using internal::PatternBytes;
 using internal::WriteWholeFile;
-
-// A zip archive holding one text entry, made with libzip.
-Bytes ZipWithText(const char* name, const std::string& text) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_source_keep(buffer);
-  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-  zip_source_t* entry = zip_source_buffer(archive, text.data(), text.size(), 0);
-  zip_file_add(archive, name, entry, ZIP_FL_OVERWRITE);
-  zip_close(archive);
-  zip_source_open(buffer);
-  zip_source_seek(buffer, 0, SEEK_END);
-  Bytes bytes(static_cast<std::size_t>(zip_source_tell(buffer)));
-  zip_source_seek(buffer, 0, SEEK_SET);
-  zip_source_read(buffer, bytes.data(), bytes.size());
-  zip_source_close(buffer);
-  zip_source_free(buffer);
-  return bytes;
-}
 
 // Runs on both drivers: the worker thread and pumping inside Pump().
 class CurlDownloadBackendTest : public testing::TestWithParam<Driver> {
@@ -238,7 +219,9 @@ TEST_P(CurlDownloadBackendTest, DisposeAfterTheEndKeepsTheAnswersAndFreesTheByte
 }
 
 TEST_P(CurlDownloadBackendTest, AssetBundleIsLoadedFromTheBytesOnFirstRequest) {
-  const Bytes zip = ZipWithText("greeting.txt", "hello");
+  AssetBundleWriter writer;
+  writer.AddText("greeting.txt", "hello");
+  const Bytes zip = writer.Finish();
   auto handle = Fetch(Source("ui.bundle", zip));
   std::shared_ptr<AssetBundle> bundle = handle->GetAssetBundle();
   ASSERT_NE(bundle, nullptr);
@@ -254,6 +237,27 @@ TEST_P(CurlDownloadBackendTest, BytesThatAreNoBundleYieldNoBundle) {
   EXPECT_EQ(handle->GetAssetBundle(), nullptr);
   EXPECT_EQ(handle->GetAssetBundle(), nullptr);
   EXPECT_EQ(handle->Bytes(), PatternBytes(100));
+}
+
+TEST(CurlDownloadBackendEngineTest, InstalledBackendCachesUnderPersistentDataAndTicks) {
+  internal::TempFolder folder("curl_download_backend_test");
+  EngineOptions options;
+  options.application.persistentDataPath = (folder.path() / "persistent").string();
+  ScopedEngine engine(options);
+  auto backend = CurlDownloadBackend::Install({});
+  EXPECT_EQ(backend->GetSettings().cacheFolder, folder.path() / "persistent" / "DownloadCache");
+  EXPECT_EQ(&engine->DownloadBackend(), backend.get());
+
+  WriteWholeFile(folder.path() / "file.bin", PatternBytes(5000));
+  const std::string url = "file://" + (folder.path() / "file.bin").string();
+  auto handle = Downloads::DownloadCached(url, 1, Crc32Of(PatternBytes(5000)));
+  for (int frame = 0; frame < 60'000 && !handle->IsDone(); ++frame) {
+    engine->Tick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(handle->Error(), "");
+  EXPECT_EQ(handle->Bytes(), PatternBytes(5000));
+  EXPECT_TRUE(backend->Cache()->Read(url, 1).has_value());
 }
 
 TEST(CurlDownloadBackendLifetimeTest, HandlesOutlivingTheBackendReportItsShutdown) {
