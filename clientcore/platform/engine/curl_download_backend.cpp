@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -10,6 +11,7 @@
 #include "clientcore/platform/engine/download_cache.h"
 #include "clientcore/platform/engine/headless_engine.h"
 #include "clientcore/platform/engine/internal/curl_transfer_loop.h"
+#include "clientcore/platform/engine/internal/download_cache_workers.h"
 #include "clientcore/platform/engine/internal/real_download_handle.h"
 #include "clientcore/platform/engine/internal/real_download_state.h"
 #include "clientcore/platform/log.h"
@@ -20,6 +22,8 @@ namespace {
 // How long the worker waits in one pass when nothing happens; a new command
 // wakes it at once.
 constexpr std::chrono::milliseconds kWorkerIdleWait{1000};
+// Threads for the cache's disk work: enough for several syncs at once.
+constexpr std::size_t kDiskThreads = 4;
 
 // libcurl's global state is set up once per process, before the first handle.
 void InitialiseLibcurl() {
@@ -51,9 +55,11 @@ CurlDownloadBackend::CurlDownloadBackend(Settings settings)
     cacheError_ = error.what();
     Platform::Log::Error(fmt::format("download cache unavailable: {}", cacheError_));
   }
+  const bool threaded = settings_.driver == Driver::kWorkerThread;
+  disk_ = std::make_unique<internal::DownloadCacheWorkers>(threaded ? kDiskThreads : 0);
   loop_ = std::make_unique<internal::CurlTransferLoop>(settings_, cache_.get(), cacheError_,
-                                                       *inbox_);
-  if (settings_.driver == Driver::kWorkerThread) {
+                                                       *inbox_, *disk_);
+  if (threaded) {
     inbox_->SetWaker([loop = loop_.get()] { loop->Wake(); });
     worker_ = std::jthread([loop = loop_.get()](std::stop_token stop) {
       while (!stop.stop_requested()) loop->RunOnce(kWorkerIdleWait);
@@ -69,7 +75,14 @@ CurlDownloadBackend::~CurlDownloadBackend() {
     worker_.join();
   }
   loop_->Shutdown();
+  disk_.reset();  // finishes the lookups and commits under way
   Publish();
+  for (const auto& weak : unfinished_) {
+    if (auto state = weak.lock(); state && !state->done) {
+      state->done = true;
+      state->error = "download backend shut down";
+    }
+  }
 }
 
 std::unique_ptr<IDownloadHandle> CurlDownloadBackend::Download(const std::string& url) {
@@ -84,6 +97,7 @@ std::unique_ptr<IDownloadHandle> CurlDownloadBackend::DownloadCached(
 std::unique_ptr<IDownloadHandle> CurlDownloadBackend::Begin(internal::DownloadRequest request) {
   auto state = std::make_shared<internal::DownloadState>(std::move(request));
   inbox_->Start(state);
+  unfinished_.push_back(state);
   return std::make_unique<internal::RealDownloadHandle>(std::move(state), inbox_);
 }
 
@@ -99,6 +113,13 @@ void CurlDownloadBackend::Publish() {
     state.error = std::move(result.error);
     state.bytes = std::move(result.bytes);
     state.done = true;
+  }
+  if (unfinished_.size() >= pruneAt_) {
+    std::erase_if(unfinished_, [](const auto& weak) {
+      auto state = weak.lock();
+      return !state || state->done;
+    });
+    pruneAt_ = std::max<std::size_t>(64, 2 * unfinished_.size());
   }
 }
 

@@ -1,11 +1,12 @@
 // The real download backend: http, https and file URLs through libcurl's multi
 // interface, with cached downloads kept in a DownloadCache.
 //
-// Downloads run on one worker thread by default, so a frame never waits for
-// the network or the disk: Pump(), called by the engine at the start of every
-// frame, only hands the results that arrived since the last frame to their
-// handles (done, error and bytes change only there; progress is live). The
-// kFramePump driver runs the same transfer loop inside Pump() instead, without
+// By default transfers run on one worker thread and the cache's disk work
+// (lookups, syncs) on a few more, so a frame never waits for the network or
+// the disk: Pump(), called by the engine at the start of every frame, only
+// hands the results that arrived since the last frame to their handles (done,
+// error and bytes change only there; progress is live). The kFramePump driver
+// runs the same transfer loop and disk work inside Pump() instead, without
 // waiting; it exists to measure the difference (see bench/downloads/).
 //
 // A plain download keeps the body in memory. A cached download of (url,
@@ -42,6 +43,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "clientcore/platform/engine/download_handle.h"
 
@@ -51,8 +53,10 @@ class DownloadCache;
 
 namespace internal {
 class CurlTransferLoop;
+class DownloadCacheWorkers;
 class DownloadInbox;
 struct DownloadRequest;
+struct DownloadState;
 }  // namespace internal
 
 class CurlDownloadBackend final : public IDownloadBackend {
@@ -110,8 +114,12 @@ class CurlDownloadBackend final : public IDownloadBackend {
   std::unique_ptr<DownloadCache> cache_;
   std::string cacheError_;
   std::shared_ptr<internal::DownloadInbox> inbox_;
+  std::unique_ptr<internal::DownloadCacheWorkers> disk_;
   std::unique_ptr<internal::CurlTransferLoop> loop_;
   std::jthread worker_;
+  // Every download not yet seen finished, for the shutdown; pruned as it grows.
+  std::vector<std::weak_ptr<internal::DownloadState>> unfinished_;
+  std::size_t pruneAt_ = 64;
 };
 
 }  // namespace Engine

@@ -94,8 +94,9 @@ std::string UrlHash(std::string_view url) {
   return fmt::format("{:016x}", hash);
 }
 
-std::string EntryFileName(std::uint32_t version) {
-  return fmt::format("{:08x}{}", version, kEntrySuffix);
+// "<url hash>-<version>.entry": all versions of a url share the prefix.
+std::string EntryFileName(std::string_view urlHash, std::uint32_t version) {
+  return fmt::format("{}-{:08x}{}", urlHash, version, kEntrySuffix);
 }
 
 // Closes the descriptor when it goes out of scope.
@@ -155,13 +156,6 @@ void SyncFolder(const fs::path& folder) {
   FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd.valid()) ThrowIo("cannot open folder", folder, errno);
   if (::fsync(fd.get()) != 0) ThrowIo("cannot sync folder", folder, errno);
-}
-
-// Creates `folder` when missing; true when this call created it.
-bool MakeFolder(const fs::path& folder) {
-  if (::mkdir(folder.c_str(), 0755) == 0) return true;
-  if (errno == EEXIST) return false;
-  ThrowIo("cannot create folder", folder, errno);
 }
 
 enum class ReadOutcome { kMissing, kDamaged, kWhole };
@@ -226,7 +220,7 @@ DownloadCache::Writer::Writer(int fd, fs::path tempPath, fs::path entryPath, std
 
 DownloadCache::Writer::Writer(Writer&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
-      tempPath_(std::move(other.tempPath_)),
+      tempPath_(std::exchange(other.tempPath_, {})),
       entryPath_(std::move(other.entryPath_)),
       url_(std::move(other.url_)),
       version_(other.version_),
@@ -237,7 +231,7 @@ DownloadCache::Writer& DownloadCache::Writer::operator=(Writer&& other) noexcept
   if (this != &other) {
     Abort();
     fd_ = std::exchange(other.fd_, -1);
-    tempPath_ = std::move(other.tempPath_);
+    tempPath_ = std::exchange(other.tempPath_, {});
     entryPath_ = std::move(other.entryPath_);
     url_ = std::move(other.url_);
     version_ = other.version_;
@@ -260,13 +254,11 @@ void DownloadCache::Writer::Commit() {
     const Header header = MakeHeader(url_, version_, size_, crc_);
     WriteAllAt(fd_, header.data(), header.size(), 0, tempPath_);
     if (::fsync(fd_) != 0) ThrowIo("cannot sync", tempPath_, errno);
-    const fs::path entryFolder = entryPath_.parent_path();
-    if (MakeFolder(entryFolder)) SyncFolder(entryFolder.parent_path());
     if (::rename(tempPath_.c_str(), entryPath_.c_str()) != 0) {
       ThrowIo("cannot move into place", tempPath_, errno);
     }
     tempPath_.clear();
-    SyncFolder(entryFolder);
+    SyncFolder(entryPath_.parent_path());
   } catch (...) {
     Abort();
     throw;
@@ -305,7 +297,7 @@ void DownloadCache::RemoveStrayTemporaryFiles() const {
 }
 
 fs::path DownloadCache::EntryPath(std::string_view url, std::uint32_t version) const {
-  return folder_ / UrlHash(url) / EntryFileName(version);
+  return folder_ / EntryFileName(UrlHash(url), version);
 }
 
 std::optional<DownloadCache::Entry> DownloadCache::Read(std::string_view url,
@@ -333,20 +325,19 @@ bool DownloadCache::Evict(std::string_view url, std::uint32_t version) const {
 
 std::size_t DownloadCache::ClearOtherVersions(std::string_view url,
                                               std::uint32_t keepVersion) const {
-  const fs::path urlFolder = folder_ / UrlHash(url);
-  const std::string keep = EntryFileName(keepVersion);
+  const std::string prefix = UrlHash(url) + "-";
+  const std::string keep = EntryFileName(UrlHash(url), keepVersion);
   std::size_t removed = 0;
   std::error_code error;
-  for (const auto& item : fs::directory_iterator(urlFolder, error)) {
+  for (const auto& item : fs::directory_iterator(folder_, error)) {
     const fs::path& path = item.path();
-    if (path.filename() == keep || path.extension() != kEntrySuffix) continue;
+    const std::string name = path.filename().string();
+    if (!name.starts_with(prefix) || name == keep || path.extension() != kEntrySuffix) continue;
     // Names come from a hash: only remove what really is an entry of this url.
     if (StoredUrl(path) != url) continue;
     if (::unlink(path.c_str()) == 0) ++removed;
   }
-  if (error && error != std::errc::no_such_file_or_directory) {
-    ThrowIo("cannot list folder", urlFolder, error.value());
-  }
+  if (error) ThrowIo("cannot list folder", folder_, error.value());
   return removed;
 }
 

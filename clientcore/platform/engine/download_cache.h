@@ -1,14 +1,13 @@
 // The on-disk download cache: complete, verified downloads keyed by (url, version).
 //
-// Layout: <folder>/<hash of url>/<version>.entry. Neither name contains URL
-// text. Each entry begins with a header that records its key (url, version),
+// Layout: <folder>/<hash of url>-<version>.entry, no URL text in any name. Each entry begins with a header that records its key (url, version),
 // the payload length and the payload's CRC-32, so a lookup checks that the file
 // is whole and belongs to its key before it serves it; a damaged entry is
 // removed and reported as a miss.
 //
 // New entries are written through a Writer to a unique "<folder>/*.part" file
 // that its writer keeps locked; Commit() writes the header, syncs the file,
-// renames it into place and syncs the entry's folder. A crash or a kill at any
+// renames it into place and syncs the folder. A crash or a kill at any
 // point leaves either the previous state or the complete new entry, never a
 // partial one under an entry name. Open() removes the ".part" files whose
 // writers are gone (their lock is free), so strays of a killed process vanish
@@ -97,7 +96,8 @@ class DownloadCache {
   // Removes the entry of (url, version); false when there was none.
   bool Evict(std::string_view url, std::uint32_t version) const;
 
-  // Removes every entry of `url` except that of `keepVersion`; the number removed.
+  // Removes every entry of `url` except that of `keepVersion`; the number
+  // removed. Lists the cache folder: meant for occasional clean-ups.
   std::size_t ClearOtherVersions(std::string_view url, std::uint32_t keepVersion) const;
 
   // Starts a new entry for (url, version) in a temporary file.

@@ -90,10 +90,9 @@ TEST_F(DownloadCacheTest, EntryNamesComeFromHashesNotFromUrlText) {
   const fs::path a1 = cache_->EntryPath(kUrl, 1);
   const fs::path a2 = cache_->EntryPath(kUrl, 2);
   const fs::path b1 = cache_->EntryPath(kOtherUrl, 1);
-  EXPECT_EQ(a1.parent_path().parent_path(), cache_->Folder());
-  EXPECT_EQ(a1.parent_path(), a2.parent_path());
+  EXPECT_EQ(a1.parent_path(), cache_->Folder());
   EXPECT_NE(a1, a2);
-  EXPECT_NE(a1.parent_path(), b1.parent_path());
+  EXPECT_NE(a1, b1);
   for (const fs::path& path : {a1, a2, b1}) {
     SCOPED_TRACE(path.string());
     const std::string relative = fs::relative(path, cache_->Folder()).string();
@@ -136,7 +135,6 @@ TEST_F(DownloadCacheTest, DamagedEntriesAreRemovedAndMissed) {
 TEST_F(DownloadCacheTest, AnEntryOfAnotherKeyIsNeverServed) {
   Store(kOtherUrl, 4, PatternBytes(300));
   const fs::path path = cache_->EntryPath(kUrl, 4);
-  fs::create_directories(path.parent_path());
   fs::copy_file(cache_->EntryPath(kOtherUrl, 4), path);
   EXPECT_FALSE(cache_->Read(kUrl, 4).has_value());
   EXPECT_TRUE(cache_->Read(kOtherUrl, 4).has_value());
@@ -163,11 +161,10 @@ TEST_F(DownloadCacheTest, ClearOtherVersionsKeepsOneVersionAndOtherUrls) {
   EXPECT_EQ(cache_->ClearOtherVersions("https://never.stored/", 1), 0u);
 }
 
-TEST_F(DownloadCacheTest, ClearOtherVersionsLeavesEntriesOfAnotherUrlInTheSameFolder) {
-  // Only a hash collision puts two urls in one folder; simulate one.
+TEST_F(DownloadCacheTest, ClearOtherVersionsLeavesEntriesOfAnotherUrlWithTheSameHash) {
+  // Only a hash collision gives two urls one name prefix; simulate one.
   Store(kOtherUrl, 1, PatternBytes(10));
   const fs::path foreign = cache_->EntryPath(kUrl, 9);
-  fs::create_directories(foreign.parent_path());
   fs::copy_file(cache_->EntryPath(kOtherUrl, 1), foreign);
   EXPECT_EQ(cache_->ClearOtherVersions(kUrl, 1), 0u);
   EXPECT_TRUE(fs::exists(foreign));

@@ -147,11 +147,6 @@ class CurlTransfer {
     return {};
   }
 
-  // Makes a verified cached body an entry of the cache.
-  void Store() {
-    if (!writer) OpenEntry();  // an empty body never opened one
-    writer->Commit();
-  }
 
   std::shared_ptr<DownloadState> state;
   CURL* easy;
@@ -167,11 +162,12 @@ class CurlTransfer {
 
 CurlTransferLoop::CurlTransferLoop(const CurlDownloadBackend::Settings& settings,
                                    const DownloadCache* cache, std::string cacheError,
-                                   DownloadInbox& inbox)
+                                   DownloadInbox& inbox, DownloadCacheWorkers& disk)
     : settings_(settings),
       cache_(cache),
       cacheError_(std::move(cacheError)),
       inbox_(inbox),
+      disk_(disk),
       multi_(curl_multi_init()) {
   if (multi_ == nullptr) throw std::runtime_error("libcurl: cannot create a multi handle");
 }
@@ -197,45 +193,53 @@ void CurlTransferLoop::RunOnce(std::chrono::milliseconds wait) {
 }
 
 void CurlTransferLoop::Shutdown() {
-  DownloadInbox::Commands commands = inbox_.TakeCommands();
-  for (auto& state : commands.start) {
-    inbox_.Finish({std::move(state), "download backend shut down", {}});
-  }
-  while (!running_.empty()) Finish(*running_.begin()->second, "download backend shut down");
+  while (!running_.empty()) Remove(*running_.begin()->second);
 }
 
 void CurlTransferLoop::TakeCommands() {
-  DownloadInbox::Commands commands = inbox_.TakeCommands();
-  for (auto& state : commands.start) StartDownload(std::move(state));
-  for (const auto& state : commands.cancel) {
-    if (auto found = running_.find(state.get()); found != running_.end()) Remove(*found->second);
+  // Inline cache lookups may post fetches at once: take until nothing is left.
+  for (DownloadInbox::Commands commands; !(commands = inbox_.TakeCommands()).empty();) {
+    for (auto& state : commands.start) {
+      if (state->disposed.load()) continue;
+      if (state->request.cached) {
+        LookUp(std::move(state));
+      } else {
+        StartTransfer(std::move(state));
+      }
+    }
+    for (auto& state : commands.fetch) {
+      if (!state->disposed.load()) StartTransfer(std::move(state));
+    }
+    for (const auto& state : commands.cancel) {
+      if (auto found = running_.find(state.get()); found != running_.end()) Remove(*found->second);
+    }
   }
 }
 
-void CurlTransferLoop::StartDownload(std::shared_ptr<DownloadState> state) {
-  if (state->disposed.load()) return;
-  const DownloadRequest& request = state->request;
-  if (!request.cached) return StartTransfer(std::move(state));
+// Serves a cached download from its entry, or sends it to the network.
+void CurlTransferLoop::LookUp(std::shared_ptr<DownloadState> state) {
   if (cache_ == nullptr) {
     inbox_.Finish({std::move(state), "download cache unavailable: " + cacheError_, {}});
     return;
   }
-  try {
-    if (auto entry = cache_->Read(request.url, request.version)) {
-      if (!request.crc || entry->crc == *request.crc) {
-        const auto size = static_cast<std::int64_t>(entry->payload.size());
-        state->expected.store(size, std::memory_order_relaxed);
-        state->received.store(static_cast<std::uint64_t>(size), std::memory_order_relaxed);
-        inbox_.Finish({std::move(state), {}, std::move(entry->payload)});
-        return;
+  disk_.Run([cache = cache_, &inbox = inbox_, state = std::move(state)]() mutable {
+    const DownloadRequest& request = state->request;
+    try {
+      if (auto entry = cache->Read(request.url, request.version)) {
+        if (!request.crc || entry->crc == *request.crc) {
+          const auto size = entry->payload.size();
+          state->expected.store(static_cast<std::int64_t>(size), std::memory_order_relaxed);
+          state->received.store(size, std::memory_order_relaxed);
+          inbox.Finish({std::move(state), {}, std::move(entry->payload)});
+          return;
+        }
+        cache->Evict(request.url, request.version);  // stale or damaged: fetch it once more
       }
-      cache_->Evict(request.url, request.version);  // stale or damaged: fetch it once more
+      inbox.Fetch(std::move(state));
+    } catch (const std::exception& error) {
+      inbox.Finish({std::move(state), error.what(), {}});
     }
-  } catch (const std::exception& error) {
-    inbox_.Finish({std::move(state), error.what(), {}});
-    return;
-  }
-  StartTransfer(std::move(state));
+  });
 }
 
 void CurlTransferLoop::StartTransfer(std::shared_ptr<DownloadState> state) {
@@ -282,17 +286,39 @@ void CurlTransferLoop::CollectFinished() {
     if (message->msg != CURLMSG_DONE) continue;
     CurlTransfer* transfer = nullptr;
     curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-    const CURLcode code = message->data.result;
-    std::string error = transfer->Verify(code);
+    std::string error = transfer->Verify(message->data.result);
     if (error.empty() && transfer->state->request.cached) {
-      try {
-        transfer->Store();
-      } catch (const std::exception& failure) {
-        error = failure.what();
-      }
+      Commit(*transfer);
+    } else {
+      Finish(*transfer, std::move(error));
     }
-    Finish(*transfer, std::move(error));
   }
+}
+
+// Hands a verified cached body to the disk workers, which make it an entry
+// and then post the result; the transfer's connection is free at once.
+void CurlTransferLoop::Commit(CurlTransfer& transfer) {
+  try {
+    if (!transfer.writer) transfer.OpenEntry();  // an empty body never opened one
+  } catch (const std::exception& error) {
+    return Finish(transfer, error.what());
+  }
+  DownloadResult result{transfer.state, {}, std::move(transfer.body)};
+  const auto size = result.bytes.size();
+  result.state->expected.store(static_cast<std::int64_t>(size), std::memory_order_relaxed);
+  result.state->received.store(size, std::memory_order_relaxed);
+  DownloadCache::Writer writer = std::move(*transfer.writer);
+  transfer.writer.reset();
+  disk_.Run([&inbox = inbox_, writer = std::move(writer), result = std::move(result)]() mutable {
+    try {
+      writer.Commit();
+    } catch (const std::exception& error) {
+      result.error = error.what();
+      std::vector<std::uint8_t>().swap(result.bytes);
+    }
+    inbox.Finish(std::move(result));
+  });
+  Remove(transfer);
 }
 
 void CurlTransferLoop::FailStalled(Clock::time_point now) {

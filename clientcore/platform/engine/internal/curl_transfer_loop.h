@@ -1,14 +1,16 @@
 // The transfer loop behind CurlDownloadBackend: one libcurl multi handle that
-// takes commands from a DownloadInbox, moves bytes, checks and stores them, and
-// posts each result back to the inbox.
+// takes commands from a DownloadInbox, moves bytes, checks them, and posts
+// each result back to the inbox.
 //
-// RunOnce() does one pass: it starts and cancels what the inbox asks for
-// (serving cache hits from the disk), lets libcurl advance every transfer,
-// finishes the transfers libcurl reports done, and fails the ones that
-// stalled. It first waits up to `wait` for network activity or a Wake().
+// RunOnce() does one pass: it starts and cancels what the inbox asks for,
+// lets libcurl advance every transfer, finishes the transfers libcurl reports
+// done, and fails the ones that stalled; then it waits up to `wait` for
+// network activity or a Wake(). Disk work of cached downloads (looking up an
+// entry, committing a verified one) goes to the DownloadCacheWorkers; a
+// lookup that misses comes back through the inbox as a fetch.
 // Thread-safety: RunOnce() and Shutdown() run on one thread at a time (the
 // worker, or the main thread in Pump()); Wake() may be called from any thread
-// until Shutdown().
+// until the loop is destroyed.
 #pragma once
 
 #include <chrono>
@@ -20,6 +22,7 @@
 #include <curl/curl.h>
 
 #include "clientcore/platform/engine/curl_download_backend.h"
+#include "clientcore/platform/engine/internal/download_cache_workers.h"
 #include "clientcore/platform/engine/internal/real_download_state.h"
 
 namespace Engine::internal {
@@ -29,25 +32,26 @@ class CurlTransfer;
 class CurlTransferLoop {
  public:
   // `cache` may be nullptr, then cached downloads fail with `cacheError`.
-  // REQUIRES: `cache` and `inbox` outlive the loop.
+  // REQUIRES: `settings`, `cache`, `inbox` and `disk` outlive the loop.
   CurlTransferLoop(const CurlDownloadBackend::Settings& settings, const DownloadCache* cache,
-                   std::string cacheError, DownloadInbox& inbox);
+                   std::string cacheError, DownloadInbox& inbox, DownloadCacheWorkers& disk);
   ~CurlTransferLoop();
   CurlTransferLoop(const CurlTransferLoop&) = delete;
   CurlTransferLoop& operator=(const CurlTransferLoop&) = delete;
 
   void RunOnce(std::chrono::milliseconds wait);
   void Wake();
-  // Fails every running and waiting transfer with "download backend shut down".
+  // Drops every running transfer (their temporary files go); posts nothing.
   void Shutdown();
 
  private:
   using Clock = std::chrono::steady_clock;
 
   void TakeCommands();
-  void StartDownload(std::shared_ptr<DownloadState> state);
+  void LookUp(std::shared_ptr<DownloadState> state);
   void StartTransfer(std::shared_ptr<DownloadState> state);
   void CollectFinished();
+  void Commit(CurlTransfer& transfer);
   void FailStalled(Clock::time_point now);
   void Finish(CurlTransfer& transfer, std::string error);
   void Remove(CurlTransfer& transfer);
@@ -56,6 +60,7 @@ class CurlTransferLoop {
   const DownloadCache* cache_;
   const std::string cacheError_;
   DownloadInbox& inbox_;
+  DownloadCacheWorkers& disk_;
   CURLM* multi_;
   std::unordered_map<const DownloadState*, std::unique_ptr<CurlTransfer>> running_;
   std::vector<CURL*> idleEasyHandles_;

@@ -56,8 +56,10 @@ struct DownloadResult {
 class DownloadInbox {
  public:
   struct Commands {
-    std::vector<std::shared_ptr<DownloadState>> start;
-    std::vector<std::shared_ptr<DownloadState>> cancel;
+    std::vector<std::shared_ptr<DownloadState>> start;   // new downloads
+    std::vector<std::shared_ptr<DownloadState>> fetch;   // cached misses: to the network
+    std::vector<std::shared_ptr<DownloadState>> cancel;  // disposed handles
+    bool empty() const { return start.empty() && fetch.empty() && cancel.empty(); }
   };
 
   // Called (under the inbox lock) after each new command; wakes the loop.
@@ -73,19 +75,27 @@ class DownloadInbox {
   }
 
   void Start(std::shared_ptr<DownloadState> state) { Post(commands_.start, std::move(state)); }
+  void Fetch(std::shared_ptr<DownloadState> state) { Post(commands_.fetch, std::move(state)); }
   void Cancel(std::shared_ptr<DownloadState> state) { Post(commands_.cancel, std::move(state)); }
 
+  // The flags spare both sides the lock while there is nothing to take: the
+  // main thread looks every frame, the loop on every pass.
   Commands TakeCommands() {
+    if (!hasCommands_.load(std::memory_order_acquire)) return {};
     std::lock_guard lock(mutex_);
+    hasCommands_.store(false, std::memory_order_relaxed);
     return std::exchange(commands_, {});
   }
 
   void Finish(DownloadResult result) {
     std::lock_guard lock(mutex_);
     results_.push_back(std::move(result));
+    hasResults_.store(true, std::memory_order_release);
   }
   std::vector<DownloadResult> TakeResults() {
+    if (!hasResults_.load(std::memory_order_acquire)) return {};
     std::lock_guard lock(mutex_);
+    hasResults_.store(false, std::memory_order_relaxed);
     return std::exchange(results_, {});
   }
 
@@ -95,10 +105,13 @@ class DownloadInbox {
     std::lock_guard lock(mutex_);
     if (closed_) return;
     into.push_back(std::move(state));
+    hasCommands_.store(true, std::memory_order_release);
     if (waker_) waker_();
   }
 
   std::mutex mutex_;
+  std::atomic<bool> hasCommands_{false};
+  std::atomic<bool> hasResults_{false};
   bool closed_ = false;
   std::function<void()> waker_;
   Commands commands_;
