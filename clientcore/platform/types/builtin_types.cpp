@@ -4,11 +4,10 @@
 #include <cmath>
 #include <variant>
 
-#include <utf8.h>
-
 #include "clientcore/platform/types/array_object.h"
 #include "clientcore/platform/types/internal/builtin_registration.h"
-#include "clientcore/platform/types/internal/number_text.h"
+#include "clientcore/platform/round_trip_format.h"
+#include "clientcore/platform/text.h"
 #include "clientcore/platform/types/internal/registry.h"
 #include "clientcore/platform/types/registration.h"
 
@@ -22,11 +21,10 @@ std::string NumberText(const BoxedValue& value) {
   if constexpr (std::is_same_v<T, bool>) {
     return number ? "True" : "False";
   } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
-    return FormatFloating(number, std::is_same_v<T, float>);
+    return Numbers::FormatRoundTrip(number);
   } else if constexpr (std::is_same_v<T, char16_t>) {
     std::string out;
-    const bool surrogate = number >= 0xD800 && number <= 0xDFFF;
-    utf8::append(surrogate ? char32_t(0xFFFD) : char32_t(number), std::back_inserter(out));
+    Text::AppendUtf8(out, number);
     return out;
   } else {
     char buffer[32];

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "clientcore/platform/errors.h"
-#include "clientcore/platform/types/internal/number_text.h"
+#include "clientcore/platform/round_trip_format.h"
 #include "clientcore/platform/types/internal/registry.h"
 #include "clientcore/platform/types/registration.h"
 
@@ -57,7 +57,7 @@ struct Components {
       out += first ? "" : ", ";
       first = false;
       if constexpr (std::is_floating_point_v<decltype(c)>)
-        out += internal::FormatFloat(c);
+        out += Numbers::FormatRoundTrip(c);
       else
         out += std::to_string(c);
     };

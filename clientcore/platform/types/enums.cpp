@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "clientcore/platform/errors.h"
-#include "clientcore/platform/types/internal/text_helpers.h"
+#include "clientcore/platform/numbers.h"
+#include "clientcore/platform/text.h"
 #include "clientcore/platform/types/internal/type_data.h"
 
 namespace Platform::Types {
@@ -44,7 +45,7 @@ std::optional<std::uint64_t> ParseNumber(std::string_view text, TypeRef enumType
                                              : (bits >= 64 ? UINT64_MAX : (std::uint64_t(1) << bits) - 1);
   const std::uint64_t limit = negative ? (isSigned ? maxPositive + 1 : 0) : maxPositive;
   if (error == std::errc::result_out_of_range || value > limit)
-    throw OverflowException(internal::OverflowMessage(enumType.GetEnumUnderlyingType()));
+    Numbers::ThrowParseFailure(Numbers::ParseStatus::Overflow, text, enumType.GetEnumUnderlyingType().Name());
   return negative ? std::uint64_t(0) - value : value;
 }
 
@@ -72,7 +73,7 @@ BoxedValue EnumFromBits(TypeRef enumType, std::uint64_t bits) {
 }
 
 BoxedValue EnumParse(TypeRef enumType, std::string_view text) {
-  std::string_view trimmed = internal::TrimWhiteSpace(text);
+  std::string_view trimmed = Text::Trim(text);
   if (trimmed.empty()) throw ArgumentException("Must specify valid information for parsing in the string.");
   if (std::isdigit(static_cast<unsigned char>(trimmed[0])) || trimmed[0] == '-' || trimmed[0] == '+')
     if (std::optional<std::uint64_t> number = ParseNumber(trimmed, enumType)) return EnumFromBits(enumType, *number);
@@ -80,7 +81,7 @@ BoxedValue EnumParse(TypeRef enumType, std::string_view text) {
   std::size_t start = 0;
   while (true) {
     std::size_t comma = trimmed.find(',', start);
-    std::string_view name = internal::TrimWhiteSpace(trimmed.substr(start, comma - start));
+    std::string_view name = Text::Trim(trimmed.substr(start, comma - start));
     const EnumMember* member = FindMember(enumType, name);
     if (!member) throw ArgumentException("Requested value '" + std::string(text) + "' was not found.");
     bits |= member->bits;

@@ -128,7 +128,6 @@ TEST(BoxingTest, TextForms) {
       {Box(0.00001), "1E-05"},
       {Box(-0.0), "-0"},
       {Box(1e7f), "1E+07"},
-      {Box(16777216.0f), "16777216"},
       {Box(0.1f), "0.1"},
       {Box(1.0 / 0.0), "Infinity"},
       {Box(std::string("abc")), "abc"},

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "clientcore/platform/errors.h"
+#include "clientcore/platform/text.h"
 
 namespace Platform::Types::internal {
 
@@ -58,12 +59,7 @@ const TypeData* Registry::FindCpp(std::type_index cppType) const {
   return it == byCpp_.end() ? nullptr : it->second;
 }
 
-std::string FoldCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return out;
-}
+std::string FoldCase(std::string_view text) { return Text::ToUpperInvariant(text); }
 
 // The built-in set registers on first use. A thread inside the registration
 // passes straight through, so registering code may use TypeOf<T>() for the
