@@ -168,10 +168,13 @@ void RegisterSystemTypes() {
   AssemblyData& system = OpenAssembly("System.Private.CoreLib");
   RegisterRootTypes(system);
   RegisterPrimitiveTypes(system);
+  RegisterDecimalType(system);
   RegisterSequenceInterfaces(system);
   RegisterTextAndTypeTypes(system);
   RegisterNullable(system);
   RegisterTupleTypes(system);
+  RegisterCallableTypes(system);
+  RegisterCollectionTypes(system);
 }
 
 }  // namespace Platform::Types::internal

@@ -218,3 +218,7 @@ struct std::hash<Platform::Types::TypeRef> {
     return std::hash<const void*>()(type.Data());
   }
 };
+
+// The member handles that TypeRef hands out, so that this one header serves.
+#include "clientcore/platform/types/field_info.h"   // IWYU pragma: export
+#include "clientcore/platform/types/method_info.h"  // IWYU pragma: export
