@@ -162,6 +162,7 @@ TEST(GenericAndDerivedTest, DefinitionsAndAssignability) {
 }
 
 TEST(IsCastableToTest, Implicitly) {
+  Types();  // registers Mode before the table reads it
   struct Case {
     const char* name;
     TypeRef from, to;
@@ -188,6 +189,7 @@ TEST(IsCastableToTest, Implicitly) {
 }
 
 TEST(IsCastableToTest, Explicitly) {
+  Types();
   struct Case {
     const char* name;
     TypeRef from, to;
@@ -211,6 +213,7 @@ TEST(IsCastableToTest, Explicitly) {
 }
 
 TEST(CastTest, SameTypeStandardConversionAndOperators) {
+  Types();
   BoxedValue text = Box(std::string("x"));
   EXPECT_TRUE(ReferenceEquals(R::Cast(TypeOf<std::string>(), text), text));
   EXPECT_TRUE(ReferenceEquals(R::Cast(Builtins().object, text), text));
