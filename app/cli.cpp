@@ -1,0 +1,85 @@
+#include "app/cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include <exception>
+#include <ostream>
+
+#include "app/fetch_command.h"
+#include "app/pack_command.h"
+#include "app/pretty_command.h"
+#include "app/reddot_command.h"
+
+namespace App {
+namespace {
+
+void AddPack(CLI::App& app, PackOptions& options) {
+  auto* cmd = app.add_subcommand("pack", "Build zip bundles, BM.data and the shipped texts from a folder of assets");
+  cmd->add_option("ASSETS", options.assets, "folder with one sub-folder per bundle and a bundles.json")
+      ->required();
+  cmd->add_option("--out", options.out, "output folder; bundles go to OUT/<platform>/")->required();
+  cmd->add_option("--platform", options.platform, "target platform")
+      ->check(CLI::IsMember({"WebPlayer", "Standalones", "IOS", "Android", "WP8"}))
+      ->capture_default_str();
+}
+
+void AddFetch(CLI::App& app, FetchOptions& options) {
+  auto* cmd = app.add_subcommand("fetch", "Download bundles through the download manager");
+  cmd->add_option("--root", options.root, "download root: a folder or an http/https URL (path variables allowed)")
+      ->required();
+  cmd->add_option("--platform", options.platform, "running platform")
+      ->check(CLI::IsMember({"Windows", "macOS", "iPhone", "Android", "Linux"}))
+      ->capture_default_str();
+  cmd->add_option("--resources", options.resources, "folder of the built-in texts (default ROOT/resources for a folder root)");
+  cmd->add_option("--cache", options.cache, "download cache folder");
+  cmd->add_option("--threads", options.threads, "parallel downloads (default: the configuration's)")
+      ->check(CLI::PositiveNumber);
+  cmd->add_option("--timeout", options.timeoutSeconds, "bound on the whole run, in seconds")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  cmd->add_option("BUNDLE", options.bundles, "bundle names (without suffix)")->required();
+}
+
+void AddPretty(CLI::App& app, PrettyOptions& options) {
+  auto* cmd = app.add_subcommand("pretty", "Lay out a JSON text on indented lines");
+  cmd->add_option("FILE", options.input, "input file, or - for stdin")->capture_default_str();
+}
+
+void AddReddot(CLI::App& app, ReddotOptions& options) {
+  auto* cmd = app.add_subcommand("reddot", "Run red-dot registry commands, one per line");
+  cmd->add_option("--script", options.script, "script file (default: stdin)");
+}
+
+}  // namespace
+
+int RunCli(int argc, const char* const* argv, Streams streams) {
+  CLI::App app{"clientcore: asset-bundle delivery, red-dot notifications and JSON tools",
+               "clientcore"};
+  app.require_subcommand(1);
+  PackOptions pack;
+  FetchOptions fetch;
+  PrettyOptions pretty;
+  ReddotOptions reddot;
+  AddPack(app, pack);
+  AddFetch(app, fetch);
+  AddPretty(app, pretty);
+  AddReddot(app, reddot);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    int code = app.exit(error, streams.out, streams.err);
+    return code == 0 ? kSuccess : kBadUsage;
+  }
+  try {
+    if (app.got_subcommand("pack")) return RunPack(pack, streams);
+    if (app.got_subcommand("fetch")) return RunFetch(fetch, streams);
+    if (app.got_subcommand("pretty")) return RunPretty(pretty, streams);
+    if (app.got_subcommand("reddot")) return RunReddot(reddot, streams);
+  } catch (const std::exception& error) {
+    streams.err << "error: " << error.what() << '\n';
+    return kFailure;
+  }
+  return kBadUsage;
+}
+
+}  // namespace App

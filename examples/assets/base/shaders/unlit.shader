@@ -1,0 +1,3 @@
+Shader "Unlit/Color" {
+  Properties { _Color ("Color", Color) = (1,1,1,1) }
+}

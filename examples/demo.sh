@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The clientcore demo: pack the sample assets, download every bundle from the
+# packed folder through the download manager, then run a red-dot script.
+# Usage: examples/demo.sh PATH/TO/clientcore
+set -euo pipefail
+program=${1:?usage: demo.sh PATH/TO/clientcore}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/clientcore-demo.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+echo "== pack $here/assets"
+"$program" pack "$here/assets" --out "$work/out" --platform Standalones
+
+echo
+echo "== fetch from $work/out/Standalones"
+bundles=$(sed -n 's/.*"name": *"\([^"]*\)".*/\1/p' "$here/assets/bundles.json")
+# shellcheck disable=SC2086
+"$program" fetch --root "$work/out/Standalones" --cache "$work/cache" --timeout 60 $bundles
+
+echo
+echo "== reddot $here/reddot.txt"
+"$program" reddot --script "$here/reddot.txt"
