@@ -18,7 +18,7 @@
 #include "clientcore/bundles/bundle_build_state.h"
 #include "clientcore/bundles/bundle_build_states.h"
 #include "clientcore/bundles/bundle_data.h"
-#include "clientcore/platform/json.h"
+#include "clientcore/platform/json_mapper.h"
 
 namespace App {
 namespace {

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "clientcore/platform/json.h"
+#include "clientcore/platform/json_mapper.h"
 
 namespace App {
 
