@@ -3,21 +3,24 @@
 #include <fmt/format.h>
 #include <fmt/ostream.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <unordered_set>
 
-#include "app/bundle_writer.h"
+#include "app/asset_folder.h"
+#include "app/build_ledger_file.h"
 #include "app/digest.h"
 #include "app/pack_manifest.h"
 #include "app/progress_bar.h"
 #include "clientcore/bundles/bm_configer.h"
 #include "clientcore/bundles/bm_urls.h"
 #include "clientcore/bundles/bundle_build_state.h"
-#include "clientcore/bundles/bundle_build_states.h"
-#include "clientcore/bundles/bundle_data.h"
+#include "clientcore/bundles/bundle_data_state.h"
+#include "clientcore/platform/engine/asset_bundle_writer.h"
 #include "clientcore/platform/json_mapper.h"
 
 namespace App {
@@ -26,14 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kLedgerFile = "BuildLedger.json";
-
-std::optional<std::string> ReadTextIfPresent(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Writes beside the target and renames, so a reader never sees half a file.
 void WriteTextAtomically(const fs::path& target, const std::string& text) {
@@ -47,67 +42,103 @@ void WriteTextAtomically(const fs::path& target, const std::string& text) {
   fs::rename(temporary, target);
 }
 
-std::vector<std::uint8_t> ToBytes(const std::string& text) { return {text.begin(), text.end()}; }
-
-// What the previous pack recorded: the ledger and the per-bundle versions.
-struct PreviousPack {
-  Client::BundleBuildStates ledger;
+// The build states the previous pack shipped, by bundle name: their versions
+// carry over to bundles that did not change.
+std::map<std::string, Client::BundleBuildState> ReadPreviousStates(const fs::path& file) {
   std::map<std::string, Client::BundleBuildState> states;
-};
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return states;
+  std::ostringstream text;
+  text << in.rdbuf();
+  for (auto& state : Platform::Json::FromJson<std::vector<Client::BundleBuildState>>(text.str()))
+    states[state.bundleName] = std::move(state);
+  return states;
+}
 
-PreviousPack ReadPreviousPack(const fs::path& platformFolder) {
-  PreviousPack previous;
-  if (auto text = ReadTextIfPresent(platformFolder / kLedgerFile)) {
-    previous.ledger = Platform::Json::FromJson<Client::BundleBuildStates>(*text);
-    previous.ledger.Init();
-  }
-  if (auto text = ReadTextIfPresent(platformFolder / "resources" / "BuildStates.json")) {
-    for (auto& state : Platform::Json::FromJson<std::vector<Client::BundleBuildState>>(*text))
-      previous.states[state.bundleName] = state;
-  }
-  return previous;
+std::int64_t NowMilliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 struct PackedBundle {
+  Client::BundleData data;
   Client::BundleBuildState state;
-  std::vector<std::string> assetNames;
-  std::string change;  // "new", "changed" or "unchanged"
+  const char* change;  // "new", "changed" or "unchanged"
 };
 
-PackedBundle PackOne(const ManifestBundle& bundle, const PackManifest& manifest,
-                     const fs::path& assetsFolder, const fs::path& platformFolder,
-                     PreviousPack& previous) {
-  std::vector<BundleEntry> entries = CollectFolderEntries(assetsFolder / bundle.name);
-  fs::path file = platformFolder / (bundle.name + "." + manifest.suffix);
-  WriteBundle(file, entries);
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+class Packer {
+ public:
+  Packer(const PackManifest& manifest, const PackOptions& options)
+      : manifest_(manifest),
+        options_(options),
+        folder_(options.out / options.platform),
+        ledger_(ReadBuildLedger(folder_ / kLedgerFile)),
+        previous_(ReadPreviousStates(folder_ / "resources" / "BuildStates.json")) {}
 
-  std::int64_t contentSize = 0;
-  PackedBundle packed;
-  for (const auto& entry : entries) {
-    contentSize += static_cast<std::int64_t>(entry.data.size());
-    packed.assetNames.push_back(entry.name);
+  const fs::path& Folder() const { return folder_; }
+
+  PackedBundle Pack(const ManifestBundle& bundle) {
+    std::vector<AssetFile> files = ReadAssetFolder(options_.assets / bundle.name);
+    Engine::AssetBundleWriter writer;
+    PackedBundle packed;
+    std::int64_t contentSize = 0;
+    for (auto& file : files) {
+      contentSize += static_cast<std::int64_t>(file.bytes.size());
+      packed.data.includs.push_back(file.name);
+      if (!writer.AddBytes(file.name, std::move(file.bytes)))
+        throw std::runtime_error("bundle \"" + bundle.name + "\": asset name \"" +
+                                 packed.data.includs.back() + "\" cannot go into a bundle");
+    }
+    std::vector<std::uint8_t> bytes = writer.Finish();
+    WriteBytesAtomically(folder_ / (bundle.name + "." + manifest_.suffix), bytes);
+
+    std::string md5 = Md5Hex(bytes);
+    bool changed = ledger_.UpdateBuildStates(Client::AssetBundleState(
+        bundle.name, contentSize, md5, static_cast<std::int64_t>(bytes.size())));
+    auto earlier = previous_.find(bundle.name);
+    bool known = earlier != previous_.end();
+    bool keep = known && !changed;
+
+    packed.data.name = bundle.name;
+    packed.data.parent = bundle.parent;
+    packed.data.priority = bundle.priority;
+    packed.state.bundleName = bundle.name;
+    packed.state.version = !known ? 1 : earlier->second.version + (changed ? 1 : 0);
+    packed.state.crc = Crc32(bytes);
+    packed.state.size = static_cast<std::int64_t>(bytes.size());
+    packed.state.md5 = md5;
+    packed.state.changeTime = keep ? earlier->second.changeTime : NowMilliseconds();
+    packed.change = !known ? "new" : changed ? "changed" : "unchanged";
+    return packed;
   }
-  std::string md5 = Md5Hex(bytes);
-  bool changed = previous.ledger.UpdateBuildStates(Client::AssetBundleState(
-      bundle.name, contentSize, md5, static_cast<std::int64_t>(bytes.size())));
 
-  auto earlier = previous.states.find(bundle.name);
-  bool known = earlier != previous.states.end();
-  packed.state.bundleName = bundle.name;
-  packed.state.version = !known ? 1 : earlier->second.version + (changed ? 1 : 0);
-  packed.state.crc = Crc32(bytes);
-  packed.state.size = static_cast<std::int64_t>(bytes.size());
-  packed.state.md5 = md5;
-  packed.state.changeTime =
-      known && !changed ? earlier->second.changeTime
-                        : std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::system_clock::now().time_since_epoch())
-                              .count();
-  packed.change = !known ? "new" : changed ? "changed" : "unchanged";
-  return packed;
-}
+  // Drops ledger entries of bundles the manifest no longer lists.
+  void ForgetRemovedBundles() {
+    std::unordered_set<std::string> listed;
+    for (const auto& bundle : manifest_.bundles) listed.insert(bundle.name);
+    std::vector<std::string> removed;
+    for (const auto& state : ledger_.buildStates)
+      if (state.bundleName && !listed.contains(*state.bundleName)) removed.push_back(*state.bundleName);
+    for (const auto& name : removed) ledger_.RemoveBuildStates(name);
+  }
+
+  void WriteLedger() {
+    ledger_.lastBuildTimeUtc = NowMilliseconds();
+    WriteTextAtomically(folder_ / kLedgerFile, BuildLedgerToJson(ledger_));
+  }
+
+ private:
+  static void WriteBytesAtomically(const fs::path& target, const std::vector<std::uint8_t>& bytes) {
+    WriteTextAtomically(target, std::string(bytes.begin(), bytes.end()));
+  }
+
+  const PackManifest& manifest_;
+  const PackOptions& options_;
+  fs::path folder_;
+  Client::BundleBuildStates ledger_;
+  std::map<std::string, Client::BundleBuildState> previous_;
+};
 
 Client::BMConfiger MakeConfiger(const PackManifest& manifest) {
   Client::BMConfiger configer;
@@ -120,55 +151,53 @@ Client::BMConfiger MakeConfiger(const PackManifest& manifest) {
 }
 
 // A shipped client reads its bundles from its streaming assets unless told
-// otherwise; the fetch command always overrides the root.
+// otherwise; `clientcore fetch` always sets the root itself.
 Client::BMUrls MakeUrls() {
   Client::BMUrls urls;
-  for (auto& [platform, url] : urls.downloadUrls) url = "$(StreamingAssetsPath)/$(Platform)";
+  for (auto& entry : urls.downloadUrls) entry.second = "$(StreamingAssetsPath)/$(Platform)";
   return urls;
+}
+
+void WriteConfiguration(const fs::path& folder, const Client::BundleDataState& bundleList,
+                        const std::vector<Client::BundleBuildState>& states,
+                        const PackManifest& manifest) {
+  const std::string bundleData = Platform::Json::ToJson(bundleList);
+  const std::string buildStates = Platform::Json::ToJson(states);
+  const std::string configer = Platform::Json::ToJson(MakeConfiger(manifest));
+  Engine::AssetBundleWriter data;
+  data.AddText("BundleData", bundleData);
+  data.AddText("BuildStates", buildStates);
+  data.AddText("BMConfiger", configer);
+  data.WriteToFile(folder / "BM.data");
+  const fs::path resources = folder / "resources";
+  WriteTextAtomically(resources / "Urls.json", Client::BMUrls::SerializeToString(MakeUrls()));
+  WriteTextAtomically(resources / "BundleData.json", bundleData);
+  WriteTextAtomically(resources / "BuildStates.json", buildStates);
+  WriteTextAtomically(resources / "BMConfiger.json", configer);
 }
 
 }  // namespace
 
 int RunPack(const PackOptions& options, Streams streams) {
   PackManifest manifest = ReadPackManifest(options.assets);
-  fs::path platformFolder = options.out / options.platform;
-  fs::create_directories(platformFolder / "resources");
-  PreviousPack previous = ReadPreviousPack(platformFolder);
+  Packer packer(manifest, options);
+  fs::create_directories(packer.Folder() / "resources");
 
   Client::BundleDataState bundleList;
-  std::vector<Client::BundleBuildState> buildStates;
+  std::vector<Client::BundleBuildState> states;
   for (const auto& bundle : manifest.bundles) {
-    PackedBundle packed = PackOne(bundle, manifest, options.assets, platformFolder, previous);
-    Client::BundleData data;
-    data.name = bundle.name;
-    data.parent = bundle.parent;
-    data.priority = bundle.priority;
-    data.includs = packed.assetNames;
-    bundleList.bundles.push_back(std::move(data));
+    PackedBundle packed = packer.Pack(bundle);
     fmt::print(streams.out, "{} {} version {} {}\n", bundle.name, packed.change,
-               packed.state.version, ProgressBar::FormatBytes(static_cast<double>(packed.state.size)));
-    buildStates.push_back(std::move(packed.state));
+               packed.state.version,
+               ProgressBar::FormatBytes(static_cast<double>(packed.state.size)));
+    bundleList.bundles.push_back(std::move(packed.data));
+    states.push_back(std::move(packed.state));
   }
-  for (const auto& [name, state] : previous.states) {
-    bool stillListed = false;
-    for (const auto& bundle : manifest.bundles) stillListed |= bundle.name == name;
-    if (!stillListed) previous.ledger.RemoveBuildStates(name);
-  }
-
-  const std::string bundleDataText = Platform::Json::ToJson(bundleList);
-  const std::string buildStatesText = Platform::Json::ToJson(buildStates);
-  const std::string configerText = Platform::Json::ToJson(MakeConfiger(manifest));
-  WriteBundle(platformFolder / "BM.data", {{"BundleData", ToBytes(bundleDataText)},
-                                           {"BuildStates", ToBytes(buildStatesText)},
-                                           {"BMConfiger", ToBytes(configerText)}});
-  fs::path resources = platformFolder / "resources";
-  WriteTextAtomically(resources / "Urls.json", Client::BMUrls::SerializeToString(MakeUrls()));
-  WriteTextAtomically(resources / "BundleData.json", bundleDataText);
-  WriteTextAtomically(resources / "BuildStates.json", buildStatesText);
-  WriteTextAtomically(resources / "BMConfiger.json", configerText);
-  WriteTextAtomically(platformFolder / kLedgerFile, Platform::Json::ToJson(previous.ledger));
+  packer.ForgetRemovedBundles();
+  WriteConfiguration(packer.Folder(), bundleList, states, manifest);
+  packer.WriteLedger();
   fmt::print(streams.out, "packed {} bundles into {}\n", manifest.bundles.size(),
-             platformFolder.string());
+             packer.Folder().string());
   return kSuccess;
 }
 
