@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string>
 
 #include "clientcore/platform/log.h"
 #include "clientcore/reddot/internal/code_units.h"
+#include "clientcore/reddot/internal/trie_walk.h"
 
 namespace Client {
 
@@ -107,6 +109,24 @@ void RDTipsMgr::DebugPrint(std::string_view key, bool logAll) const {
   Platform::Log::Error(fmt::format("'{0}'总红点数：{1} eventCount：{2}\n", key,
                                    static_cast<std::int32_t>(sum), entries) +
                        lines);
+}
+
+std::vector<RDTipsMgr::StoredKey> RDTipsMgr::StoredKeys(std::string_view key) const {
+  std::vector<StoredKey> keys;
+  const Map::Node* start =
+      Utility::Trie::internal::Walk(redDotTips.Root(), Utility::Trie::internal::CodeUnits(key));
+  if (start == nullptr) return keys;
+  // Children are pushed in reverse so they come off the stack in map order.
+  std::vector<const Map::Node*> pending{start};
+  while (!pending.empty()) {
+    const Map::Node* node = pending.back();
+    pending.pop_back();
+    if (node->IsTerminal()) keys.push_back({node->ToString(), node->Record().pointCount});
+    const std::size_t firstChild = pending.size();
+    for (const Map::Node& child : node->Children()) pending.push_back(&child);
+    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(firstChild), pending.end());
+  }
+  return keys;
 }
 
 }  // namespace Client

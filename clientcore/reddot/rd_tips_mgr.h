@@ -42,8 +42,10 @@
 #include <cstdint>
 #include <deque>
 #include <ranges>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "clientcore/reddot/listener.h"
 #include "clientcore/reddot/listener_list.h"
@@ -112,6 +114,16 @@ class RDTipsMgr {
   // below `key` and their number, then one line per such key whose count is
   // above 0 (every key with `logAll`), in pre-order.
   void DebugPrint(std::string_view key, bool logAll) const;
+
+  // A stored key with its own count, for tools that show the registry.
+  struct StoredKey {
+    std::string key;
+    std::int32_t pointCount = 0;
+    bool operator==(const StoredKey&) const = default;
+  };
+  // The stored keys at and below `key` (every stored key for ""), in
+  // pre-order, so that a key comes before the keys that extend it. Logs nothing.
+  std::vector<StoredKey> StoredKeys(std::string_view key) const;
 
  private:
   struct PointCountSum {
