@@ -1,0 +1,73 @@
+// Runs the built clientcore program for end-to-end tests and captures what it
+// prints. Arguments are quoted for the shell, so any text passes through as is.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace App::Testing {
+
+struct ProgramResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+inline std::string ShellQuote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+inline std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::random_device random;
+    path_ = std::filesystem::temp_directory_path() /
+            ("clientcore-app-test-" + std::to_string(random()) + std::to_string(random()));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Runs the program with `args`, feeding `input` on stdin.
+inline ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& input = "") {
+  TempFolder io;
+  {
+    std::ofstream in(io / "stdin", std::ios::binary);
+    in << input;
+  }
+  std::string command = ShellQuote(CLIENTCORE_PROGRAM);
+  for (const auto& arg : args) command += " " + ShellQuote(arg);
+  command += " <" + ShellQuote((io / "stdin").string()) + " >" + ShellQuote((io / "stdout").string()) +
+             " 2>" + ShellQuote((io / "stderr").string());
+  int status = std::system(command.c_str());
+  ProgramResult result;
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = ReadAll(io / "stdout");
+  result.err = ReadAll(io / "stderr");
+  return result;
+}
+
+}  // namespace App::Testing
