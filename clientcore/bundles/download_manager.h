@@ -134,6 +134,18 @@ class DownloadManager final : public Engine::Component {
   // The root as configured followed by "/"; none before the root set-up.
   const std::optional<std::string>& DownloadRootPath() const { return _downloadRootPath; }
 
+  // --- Configuration (read once by the set-up) ------------------------------
+
+  // The download settings; nullptr until read. A tool may adjust them (the
+  // parallel limit, say) before it requests downloads.
+  BMConfiger* Configer() { return bmConfiger ? &*bmConfiger : nullptr; }
+  const BMConfiger* Configer() const { return bmConfiger ? &*bmConfiger : nullptr; }
+  // The build state of a configured bundle, or nullptr.
+  const BundleBuildState* BuildStateOf(std::string_view bundleName) const {
+    const auto found = buildStatesDict.find(bundleName);
+    return found == buildStatesDict.end() ? nullptr : found->second;
+  }
+
  protected:
   void OnCreated() override;
   void OnFrame() override;
