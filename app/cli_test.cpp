@@ -29,7 +29,9 @@ TEST(CliTest, ExitCodesForHelpAndBadUsage) {
     SCOPED_TRACE(joined);
     ProgramResult result = RunProgram(c.args);
     EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
-    if (c.exitCode == 2) EXPECT_FALSE(result.err.empty());
+    if (c.exitCode == 2) {
+      EXPECT_FALSE(result.err.empty());
+    }
   }
 }
 

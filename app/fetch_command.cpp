@@ -78,9 +78,10 @@ class FetchRun {
  public:
   FetchRun(Client::DownloadManager& manager, const FetchOptions& options)
       : manager_(manager), suffix_(manager.Configer()->bundleSuffix) {
-    for (const BundleData* data : manager.BuiltBundles().value()) parentOf_[data->name] = data->parent;
+    const auto built = manager.BuiltBundles();
+    for (const BundleData* data : *built) parentOf_[data->name] = data->parent;
     for (const auto& name : options.bundles) {
-      BundleStatus status{name, name + "." + suffix_};
+      BundleStatus status{name, name + "." + suffix_, Outcome::Pending, {}};
       if (!manager.HasAssetBundle(name)) {
         status.outcome = Outcome::Failed;
         status.detail = "not in the bundle list";

@@ -46,7 +46,7 @@ TEST(PackCommandTest, RepackRaisesTheVersionOfChangedBundlesOnly) {
 
   ProgramResult again = RunProgram(pack);
   ASSERT_EQ(again.exitCode, 0) << again.err;
-  EXPECT_EQ(again.out.find("changed"), std::string::npos) << again.out;
+  EXPECT_EQ(again.out.find(" changed "), std::string::npos) << again.out;
   EXPECT_NE(again.out.find("ui unchanged version 1"), std::string::npos) << again.out;
   EXPECT_EQ(ReadAll(work / "out" / "Android" / "resources" / "BuildStates.json"), firstStates);
 

@@ -19,4 +19,6 @@ bundles=$(sed -n 's/.*"name": *"\([^"]*\)".*/\1/p' "$here/assets/bundles.json")
 
 echo
 echo "== reddot $here/reddot.txt"
+grep -v '^#' "$here/reddot.txt" | sed 's/^/    > /'
+echo "  output:"
 "$program" reddot --script "$here/reddot.txt"
