@@ -216,9 +216,12 @@ void DownloadManager::ReadBundleList(std::string_view text) {
   // Only the bundles are kept; the rest of the record, its password
   // included, goes with the parsed state.
   bundles = std::move(Platform::Json::FromJson<BundleDataState>(text).bundles);
+  // Reserved in full: entries never move, so chains may point at them.
+  bundleEntries_.reserve(bundles->size());
   bundleDict.reserve(bundles->size());
   for (const BundleData& bundle : *bundles) {
-    if (!bundleDict.try_emplace(bundle.name, &bundle).second) {
+    const BundleEntry& entry = bundleEntries_.emplace_back(&bundle);
+    if (!bundleDict.try_emplace(bundle.name, &entry).second) {
       throw Platform::ArgumentException("The bundle list names bundle [" + bundle.name + "] twice.");
     }
   }
@@ -314,7 +317,7 @@ void DownloadManager::ResolveParentChain(const BundleEntry& entry) const {
       entry.missingParent = parentName;
       break;
     }
-    const BundleEntry* next = &parent->second;
+    const BundleEntry* next = parent->second;
     if (!visited.insert(next).second) {
       std::string cycle;
       bool inCycle = next == &entry;
@@ -344,7 +347,10 @@ std::optional<DownloadManager::ParentChain> DownloadManager::getDependList(
     Platform::Log::Error(CannotFindParentMessage(bundle));
     return ParentChain{&kNoAncestors, false};
   }
-  const BundleEntry& entry = found->second;
+  return ChainOf(*found->second);
+}
+
+DownloadManager::ParentChain DownloadManager::ChainOf(const BundleEntry& entry) const {
   if (!entry.chainWalked) ResolveParentChain(entry);
   if (entry.missingParent) Platform::Log::Error(CannotFindParentMessage(*entry.missingParent));
   if (entry.cycle) {
@@ -355,10 +361,8 @@ std::optional<DownloadManager::ParentChain> DownloadManager::getDependList(
   return ParentChain{&entry.chain, entry.cycle.has_value()};
 }
 
-bool DownloadManager::isBundleDependenciesReady(std::string_view bundleName) const {
-  const std::optional<ParentChain> chain = getDependList(bundleName);
-  if (!chain) return false;
-  for (const BundleEntry* ancestor : *chain->ancestors) {
+bool DownloadManager::isBundleDependenciesReady(const BundleData& bundle) const {
+  for (const BundleEntry* ancestor : *ChainOf(EntryOf(bundle)).ancestors) {
     if (!succeedRequest.contains(BundleUrl(*ancestor))) return false;
   }
   return true;
@@ -410,10 +414,10 @@ void DownloadManager::download(WWWRequest request) {
                            "]. It's not in the bundle config.");
       return;
     }
-    const BundleEntry& entry = found->second;
-    const std::optional<ParentChain> chain = getDependList(name);
-    if (chain->cyclic) return;  // refused; the walk logged the cycle
-    for (const BundleEntry* ancestor : *chain->ancestors) {
+    const BundleEntry& entry = *found->second;
+    const ParentChain chain = ChainOf(entry);
+    if (chain.cyclic) return;  // refused; the walk logged the cycle
+    for (const BundleEntry* ancestor : *chain.ancestors) {
       const std::string& ancestorUrl = BundleUrl(*ancestor);
       if (processingRequest.contains(ancestorUrl) || succeedRequest.contains(ancestorUrl)) continue;
       WWWRequest parent;
@@ -564,7 +568,7 @@ void DownloadManager::StartWaitingRequests() {
   for (auto it = waitingRequests.begin(); it != waitingRequests.end();) {
     if (static_cast<std::int64_t>(processingRequest.size()) >= limit) break;
     const bool ready =
-        it->bundleData == nullptr || isBundleDependenciesReady(it->bundleData->name);
+        it->bundleData == nullptr || isBundleDependenciesReady(*it->bundleData);
     if (!ready) {
       ++it;
       continue;
@@ -659,7 +663,7 @@ float DownloadManager::ProgressOfBundles(std::span<const std::string> bundlefile
     const auto entry = bundleDict.find(name);
     std::string unlisted;  // the URL of a name the bundle list lacks
     if (entry == bundleDict.end()) unlisted = formatUrl(BundleRequestString(name));
-    const std::string& url = entry != bundleDict.end() ? BundleUrl(entry->second) : unlisted;
+    const std::string& url = entry != bundleDict.end() ? BundleUrl(*entry->second) : unlisted;
     if (const auto running = processingRequest.find(url); running != processingRequest.end()) {
       done += static_cast<std::int64_t>(running->second.www->Progress() * static_cast<float>(size));
     } else if (succeedRequest.contains(url)) {

@@ -203,8 +203,13 @@ class DownloadManager final : public Engine::Component {
   // The parent chain of `bundle`, logging what the walk finds wrong; none
   // (with an error) while unconfigured.
   std::optional<ParentChain> getDependList(std::string_view bundle) const;
+  ParentChain ChainOf(const BundleEntry& entry) const;
   void ResolveParentChain(const BundleEntry& entry) const;
-  bool isBundleDependenciesReady(std::string_view bundleName) const;
+  // REQUIRES: `bundle` is a record of `bundles`.
+  const BundleEntry& EntryOf(const BundleData& bundle) const {
+    return bundleEntries_[static_cast<std::size_t>(&bundle - bundles->data())];
+  }
+  bool isBundleDependenciesReady(const BundleData& bundle) const;
   void prepareDependBundles(std::string_view bundleName);
   void CollectResults();
   void StartWaitingRequests();
@@ -223,8 +228,12 @@ class DownloadManager final : public Engine::Component {
   std::optional<std::string> downloadRootUrl;
   std::optional<std::string> _downloadRootPath;
   BuildPlatform curPlatform = BuildPlatform::WebPlayer;
-  internal::StringMap<BundleEntry> bundleDict;
-  internal::StringMap<const BundleBuildState*> buildStatesDict;
+  // One entry per record of `bundles`, at the same index.
+  std::vector<BundleEntry> bundleEntries_;
+  // Keyed by the names held in `bundles` and `buildStates`, which never
+  // change once read.
+  internal::StringViewMap<const BundleEntry*> bundleDict;
+  internal::StringViewMap<const BundleBuildState*> buildStatesDict;
   internal::StringMap<WWWRequest> processingRequest;
   internal::StringMap<WWWRequest> succeedRequest;
   internal::StringMap<WWWRequest> failedRequest;
