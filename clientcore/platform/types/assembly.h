@@ -37,6 +37,8 @@ class Assembly {
   bool IsEmpty() const noexcept { return data_ == nullptr; }
   explicit operator bool() const noexcept { return data_ != nullptr; }
   friend bool operator==(Assembly, Assembly) noexcept = default;
+  // For the facility's own code.
+  const internal::AssemblyData* Data() const noexcept { return data_; }
 
   // REQUIRES for every member below: !IsEmpty().
   const std::string& Name() const;

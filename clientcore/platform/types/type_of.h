@@ -24,10 +24,17 @@
 // throws InvalidCastException ("Unable to cast object of type 'A' to type
 // 'B'."); null for a value type throws NullReferenceException.
 //
+// A C++ type whose values are handles of another shape (engine components,
+// for instance) plugs in by specialising TypeTraits<T> with
+//   static TypeRef Type();
+//   static BoxedValue Box(const T& value);
+//   static T Unbox(const BoxedValue& value);
+//
 // Thread-safety: all of it is safe from any thread once registration is done.
 #pragma once
 
 #include <atomic>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,6 +55,17 @@
 #include "clientcore/platform/types/type_ref.h"
 
 namespace Platform::Types {
+
+// Specialise to map a C++ type by hand (see above); the primary is empty.
+template <class T>
+struct TypeTraits {};
+
+template <class T>
+concept HasTypeTraits = requires(const T& value, const BoxedValue& boxed) {
+  { TypeTraits<T>::Type() } -> std::same_as<TypeRef>;
+  { TypeTraits<T>::Box(value) } -> std::same_as<BoxedValue>;
+  { TypeTraits<T>::Unbox(boxed) } -> std::same_as<T>;
+};
 
 namespace internal {
 
@@ -108,7 +126,10 @@ TypeRef SlotTypeOf() {
 
 template <class T>
 TypeRef TypeOf() {
-  return internal::SlotTypeOf<std::remove_cvref_t<T>>();
+  if constexpr (HasTypeTraits<std::remove_cvref_t<T>>)
+    return TypeTraits<std::remove_cvref_t<T>>::Type();
+  else
+    return internal::SlotTypeOf<std::remove_cvref_t<T>>();
 }
 
 template <class T>
@@ -227,7 +248,9 @@ BoxedValue BoxTuple(const Tuple& value) {
 
 template <class T>
 BoxedValue Box(const T& value) {
-  if constexpr (std::is_same_v<T, BoxedValue>) {
+  if constexpr (HasTypeTraits<T>) {
+    return TypeTraits<T>::Box(value);
+  } else if constexpr (std::is_same_v<T, BoxedValue>) {
     return value;
   } else if constexpr (internal::IsVector<T>::value) {
     using Item = typename T::value_type;
@@ -283,7 +306,9 @@ Tuple UnboxTupleValue(const BoxedValue& value) {
 
 template <class T>
 T Unbox(const BoxedValue& value) {
-  if constexpr (std::is_same_v<T, BoxedValue>) {
+  if constexpr (HasTypeTraits<T>) {
+    return TypeTraits<T>::Unbox(value);
+  } else if constexpr (std::is_same_v<T, BoxedValue>) {
     return value;
   } else if constexpr (internal::IsVector<T>::value) {
     if (!value.HasValue()) internal::ThrowNullUnbox();
