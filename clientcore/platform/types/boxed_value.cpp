@@ -8,13 +8,6 @@
 
 namespace Platform::Types {
 
-BoxedValue BoxedValue::FromInline(TypeRef type, const void* bytes, std::size_t size) noexcept {
-  BoxedValue value;
-  value.bits_ = reinterpret_cast<std::uintptr_t>(type.Data());
-  std::memcpy(value.bytes_, bytes, size);
-  return value;
-}
-
 BoxedValue BoxedValue::FromShared(TypeRef type, std::shared_ptr<void> object) noexcept {
   BoxedValue value;
   if (!object || !type) return value;

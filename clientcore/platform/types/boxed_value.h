@@ -60,7 +60,12 @@ class BoxedValue {
   ~BoxedValue() { Reset(); }
 
   // A value stored bytewise. REQUIRES: `type` stores inline and `size` is its size.
-  static BoxedValue FromInline(TypeRef type, const void* bytes, std::size_t size) noexcept;
+  static BoxedValue FromInline(TypeRef type, const void* bytes, std::size_t size) noexcept {
+    BoxedValue value;
+    value.bits_ = reinterpret_cast<std::uintptr_t>(type.Data());
+    std::memcpy(value.bytes_, bytes, size);
+    return value;
+  }
   // A shared object. REQUIRES: `type` stores shared; `object` points to an
   // object of exactly the C++ class bound to `type` (null gives null).
   static BoxedValue FromShared(TypeRef type, std::shared_ptr<void> object) noexcept;

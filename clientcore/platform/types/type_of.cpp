@@ -12,8 +12,6 @@ void* CastObject(const TypeData* from, void* object, const TypeData* to) {
   return nullptr;
 }
 
-bool StoresInline(TypeRef type) { return type.Data()->storage == StorageMode::Inline; }
-
 bool IsEnumOfUnderlying(TypeRef a, TypeRef b) {
   return (a.IsEnum() && a.GetEnumUnderlyingType() == b) || (b.IsEnum() && b.GetEnumUnderlyingType() == a);
 }

@@ -50,6 +50,7 @@
 
 #include "clientcore/platform/types/array_object.h"
 #include "clientcore/platform/types/boxed_value.h"
+#include "clientcore/platform/types/internal/type_data.h"
 #include "clientcore/platform/types/sequence.h"
 #include "clientcore/platform/types/tuples.h"
 #include "clientcore/platform/types/type_ref.h"
@@ -81,7 +82,6 @@ void EnsureBuiltins();
 const TypeData* FindCppType(std::type_index type);
 // `object` (an object of `from`'s C++ class) as a `to` subobject, or nullptr.
 void* CastObject(const TypeData* from, void* object, const TypeData* to);
-bool StoresInline(TypeRef type);
 [[noreturn]] void ThrowInvalidCast(const BoxedValue& value, TypeRef target);
 [[noreturn]] void ThrowNullUnbox();
 [[noreturn]] void ThrowNotRegistered(const char* cppName);
@@ -162,6 +162,8 @@ TypeRef ComputeTypeOf() {
     return TypeRef();  // not registered
   }
 }
+
+inline bool StoresInline(TypeRef type) { return type.Data()->storage == StorageMode::Inline; }
 
 template <class T>
 constexpr bool kMayStoreInline = std::is_trivially_copyable_v<T> && sizeof(T) <= BoxedValue::kInlineCapacity &&

@@ -424,9 +424,9 @@ BoxedValue TypeRef::CreateInstance(std::initializer_list<BoxedValue> arguments) 
 }
 
 TypeRef FindType(std::string_view fullName, bool ignoreCase) {
-  for (const Assembly& assembly : LoadedAssemblies())
-    if (TypeRef type = assembly.GetType(fullName, ignoreCase)) return type;
-  return TypeRef();
+  internal::EnsureBuiltins();
+  const internal::Registry& registry = internal::Registry::Instance();
+  return TypeRef(ignoreCase ? registry.FindType(internal::FoldCase(fullName), true) : registry.FindType(fullName, false));
 }
 
 }  // namespace Platform::Types

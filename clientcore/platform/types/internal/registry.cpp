@@ -49,6 +49,15 @@ std::vector<const AssemblyData*> Registry::Assemblies() const {
   return out;
 }
 
+const TypeData* Registry::FindType(std::string_view name, bool folded) const {
+  std::lock_guard lock(ownership_);
+  for (const AssemblyData& assembly : assemblies_) {
+    const NameIndex& index = folded ? assembly.byFoldedFullName : assembly.byFullName;
+    if (auto it = index.find(name); it != index.end()) return it->second;
+  }
+  return nullptr;
+}
+
 void Registry::BindCpp(std::type_index cppType, const TypeData* data) {
   if (!byCpp_.emplace(cppType, data).second)
     throw ArgumentException("The C++ type of '" + data->fullName + "' is already registered.");

@@ -31,6 +31,9 @@ class Registry {
   AssemblyData& OpenAssembly(std::string_view name);
   const AssemblyData* FindAssembly(std::string_view name) const;
   std::vector<const AssemblyData*> Assemblies() const;
+  // The first type of that full name in load order (`name` already folded
+  // when `folded`), or nullptr.
+  const TypeData* FindType(std::string_view name, bool folded) const;
   // REQUIRES: RegistrationMutex() held.
   void BindCpp(std::type_index cppType, const TypeData* data);
   const TypeData* FindCpp(std::type_index cppType) const;

@@ -1,0 +1,132 @@
+// Boxing, made-type interning and lookup by name, each beside the plainest
+// code doing the same work:
+//   BoxUnbox/int, BoxUnbox/Vec3     vs RawCopy/int, RawCopy/Vec3 (a copy through memory)
+//   MakeGenericType/existing        vs HashMapLookup/arguments (one unordered_map probe)
+//   AssemblyGetType/byFullName      vs HashMapLookup/name (one unordered_map probe)
+// "allocs" reports heap allocations per iteration (goal for boxing: 0).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "clientcore/platform/engine_values.h"
+#include "clientcore/platform/types/assembly.h"
+#include "clientcore/platform/types/builtin_types.h"
+#include "clientcore/platform/types/internal/type_data.h"
+#include "clientcore/platform/types/type_of.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+// Out of line, so the compiler does not pair an inlined malloc and free with
+// new-expressions and warn about a mismatch that is none.
+[[gnu::noinline]] void* CountedAllocation(std::size_t size) noexcept {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size == 0 ? 1 : size);
+}
+
+}  // namespace
+
+// Every plain form counts; the aligned forms keep their own implementation.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  if (void* memory = CountedAllocation(size)) return memory;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+  if (void* memory = CountedAllocation(size)) return memory;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete[](void* memory) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace {
+
+using namespace Platform::Types;
+
+void ReportAllocations(benchmark::State& state, long before) {
+  state.counters["allocs"] =
+      benchmark::Counter(double(allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+
+template <class T>
+void BoxUnbox(benchmark::State& state, T value) {
+  TypeOf<T>();  // registration outside the timed loop
+  const long before = allocations.load();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(value);
+    BoxedValue boxed = Box(value);
+    benchmark::DoNotOptimize(boxed);
+    value = Unbox<T>(boxed);
+  }
+  ReportAllocations(state, before);
+}
+
+template <class T>
+void RawCopy(benchmark::State& state, T value) {
+  const long before = allocations.load();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(value);
+    T copy = value;
+    benchmark::DoNotOptimize(copy);
+    value = copy;
+  }
+  ReportAllocations(state, before);
+}
+
+void BM_BoxUnboxInt(benchmark::State& state) { BoxUnbox(state, 42); }
+void BM_RawCopyInt(benchmark::State& state) { RawCopy(state, 42); }
+void BM_BoxUnboxVec3(benchmark::State& state) { BoxUnbox(state, Engine::Vec3{1, 2, 3}); }
+void BM_RawCopyVec3(benchmark::State& state) { RawCopy(state, Engine::Vec3{1, 2, 3}); }
+
+void BM_MakeGenericTypeExisting(benchmark::State& state) {
+  const TypeRef definition = Builtins().dictionary;
+  const TypeRef arguments[] = {TypeOf<std::string>(), Builtins().list.MakeGenericType({TypeOf<int>()})};
+  definition.MakeGenericType(arguments);
+  for (auto _ : state) benchmark::DoNotOptimize(definition.MakeGenericType(arguments));
+}
+
+void BM_HashMapLookupArguments(benchmark::State& state) {
+  const std::vector<TypeRef> key = {TypeOf<std::string>(), Builtins().list.MakeGenericType({TypeOf<int>()})};
+  std::unordered_map<std::vector<TypeRef>, int, internal::ArgumentsHash, internal::ArgumentsEqual> map;
+  map.emplace(key, 1);
+  for (auto _ : state) benchmark::DoNotOptimize(map.find(key));
+}
+
+void BM_AssemblyGetTypeByFullName(benchmark::State& state) {
+  const Assembly core = FindAssembly("System.Private.CoreLib");
+  const std::string name = "System.Collections.Generic.Dictionary`2";
+  for (auto _ : state) benchmark::DoNotOptimize(core.GetType(name));
+}
+
+void BM_FindTypeAcrossAssemblies(benchmark::State& state) {
+  const std::string name = "Engine.Vec3";
+  for (auto _ : state) benchmark::DoNotOptimize(FindType(name));
+}
+
+void BM_HashMapLookupName(benchmark::State& state) {
+  std::unordered_map<std::string, int> map;
+  for (TypeRef t : FindAssembly("System.Private.CoreLib").GetTypes()) map.emplace(std::string(t.FullName()), 1);
+  const std::string name = "System.Collections.Generic.Dictionary`2";
+  for (auto _ : state) benchmark::DoNotOptimize(map.find(name));
+}
+
+BENCHMARK(BM_BoxUnboxInt);
+BENCHMARK(BM_RawCopyInt);
+BENCHMARK(BM_BoxUnboxVec3);
+BENCHMARK(BM_RawCopyVec3);
+BENCHMARK(BM_MakeGenericTypeExisting);
+BENCHMARK(BM_HashMapLookupArguments);
+BENCHMARK(BM_AssemblyGetTypeByFullName);
+BENCHMARK(BM_FindTypeAcrossAssemblies);
+BENCHMARK(BM_HashMapLookupName);
+
+}  // namespace
+
+BENCHMARK_MAIN();
