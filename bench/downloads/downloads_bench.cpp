@@ -2,8 +2,9 @@
 // nginx with 8 transfers at a time, through the engine (ticking unthrottled)
 // and its real download backend, beside `curl --parallel --parallel-max 8`
 // fetching the same URLs in the same run. Each engine figure carries its
-// ratio to curl's time ("x_curl") and the cost of one frame on the main
-// thread (tick_mean_us, tick_max_us).
+// ratio to curl's time over the same iterations ("x_curl", curl run just
+// before each engine run) and the cost of one frame on the main thread
+// (tick_mean_us, tick_max_us).
 //
 // Variants: plain downloads with the worker-thread driver (the default), the
 // same with the frame-pumped driver, and cached downloads into an empty cache
@@ -54,7 +55,6 @@ class Fixture {
   const std::vector<std::string>& Urls(const FileSet& set) { return urls_[set.name]; }
   fs::path CurlConfig(const FileSet& set) { return folder_.path() / (std::string(set.name) + ".curl"); }
   fs::path Scratch() const { return folder_.path() / "scratch"; }
-  std::map<std::string, double>& CurlSeconds() { return curlSeconds_; }
 
  private:
   Fixture() {
@@ -82,26 +82,29 @@ class Fixture {
   std::unique_ptr<DownloadTesting::NginxServer> nginx_;
   std::string whyNot_;
   std::map<std::string, std::vector<std::string>> urls_;
-  std::map<std::string, double> curlSeconds_;
 };
+
+// One run of curl over every URL of the set; its wall time, or a negative
+// value when curl is missing or fails.
+double RunCurl(Fixture& fixture, const FileSet& set) {
+  static const auto curl = DownloadTesting::FindProgram("curl");
+  if (!curl) return -1;
+  const auto start = Clock::now();
+  const int code = DownloadTesting::Run({curl->string(), "--silent", "--fail", "--parallel",
+                                         "--parallel-max", std::to_string(kParallel), "--config",
+                                         fixture.CurlConfig(set).string()});
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return code == 0 ? seconds : -1;
+}
 
 void BM_Curl(benchmark::State& state, FileSet set) {
   Fixture& fixture = Fixture::Get();
   if (!fixture.Ready(state)) return;
-  const auto curl = DownloadTesting::FindProgram("curl");
-  if (!curl) return state.SkipWithError("curl is not installed");
-  double total = 0;
   for (auto _ : state) {
-    const auto start = Clock::now();
-    const int code = DownloadTesting::Run({curl->string(), "--silent", "--fail", "--parallel",
-                                           "--parallel-max", std::to_string(kParallel), "--config",
-                                           fixture.CurlConfig(set).string()});
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (code != 0) return state.SkipWithError("curl failed");
+    const double seconds = RunCurl(fixture, set);
+    if (seconds < 0) return state.SkipWithError("curl is missing or failed");
     state.SetIterationTime(seconds);
-    total += seconds;
   }
-  fixture.CurlSeconds()[set.name] = total / static_cast<double>(state.iterations());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * set.count * set.size));
 }
 
@@ -147,10 +150,16 @@ void BM_Engine(benchmark::State& state, FileSet set, Driver driver, bool cached)
   Fixture& fixture = Fixture::Get();
   if (!fixture.Ready(state)) return;
   double total = 0;
+  double curlTotal = 0;
   double frameSeconds = 0;
   double worstFrame = 0;
   std::uint64_t frames = 0;
   for (auto _ : state) {
+    // curl runs right before each engine run, so that both see the same load
+    // on the machine; x_curl is the ratio of the paired sums.
+    const double curlSeconds = RunCurl(fixture, set);
+    if (curlSeconds < 0) return state.SkipWithError("curl is missing or failed");
+    curlTotal += curlSeconds;
     double seconds = 0;
     if (!FetchThroughEngine(fixture.Urls(set), set.size, driver, cached, fixture.Scratch(),
                             seconds, frames, frameSeconds, worstFrame)) {
@@ -159,10 +168,7 @@ void BM_Engine(benchmark::State& state, FileSet set, Driver driver, bool cached)
     state.SetIterationTime(seconds);
     total += seconds;
   }
-  const double mean = total / static_cast<double>(state.iterations());
-  if (const auto curl = fixture.CurlSeconds().find(set.name); curl != fixture.CurlSeconds().end()) {
-    state.counters["x_curl"] = mean / curl->second;
-  }
+  state.counters["x_curl"] = total / curlTotal;
   state.counters["tick_mean_us"] = 1e6 * frameSeconds / static_cast<double>(frames);
   state.counters["tick_max_us"] = 1e6 * worstFrame;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * set.count * set.size));
@@ -172,7 +178,6 @@ void Timed(benchmark::internal::Benchmark* benchmark) {
   benchmark->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 }
 
-// curl runs first in each group, so that the engine figures can give their ratio.
 void Register() {
   for (const FileSet& set : {kLarge, kSmall}) {
     const std::string name = set.name;

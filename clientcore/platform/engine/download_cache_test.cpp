@@ -110,7 +110,7 @@ struct Damage {
 
 TEST_F(DownloadCacheTest, DamagedEntriesAreRemovedAndMissed) {
   const std::vector<Damage> damages = {
-      {"truncated payload", [](Bytes& f) { f.resize(f.size() - 1); }},
+      {"truncated payload", [](Bytes& f) { f.pop_back(); }},
       {"truncated header", [](Bytes& f) { f.resize(10); }},
       {"empty file", [](Bytes& f) { f.clear(); }},
       {"extra byte", [](Bytes& f) { f.push_back(0); }},

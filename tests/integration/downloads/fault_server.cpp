@@ -41,7 +41,14 @@ FaultServer::FaultServer(std::optional<TlsFiles> tls) : tls_(tls.has_value()) {
   AddRoutes();
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("test server: cannot bind a loopback port");
-  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  thread_ = std::thread([this] {
+    server_->listen_after_bind();
+    listenEnded_ = true;
+  });
+  // stop() only ends a server that is already running.
+  while (!server_->is_running() && !listenEnded_) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 FaultServer::~FaultServer() {

@@ -64,6 +64,7 @@ class FaultServer {
   bool tls_ = false;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> listenEnded_{false};
   mutable std::mutex mutex_;
   std::map<std::string, std::vector<std::uint8_t>> files_;
   std::map<std::string, int> requests_;

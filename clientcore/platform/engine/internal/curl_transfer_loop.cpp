@@ -22,6 +22,7 @@ constexpr long kReceiveBufferSize = 128 * 1024;
 constexpr curl_off_t kMaxReserve = 64 * 1024 * 1024;
 constexpr std::size_t kMaxIdleEasyHandles = 32;
 constexpr std::chrono::milliseconds kMaxStallCheckInterval{100};
+constexpr std::chrono::microseconds kSpinBeforeSleep{50};
 
 std::string HttpStatusError(long status) { return fmt::format("HTTP status {}", status); }
 
@@ -65,8 +66,9 @@ std::string_view Trim(std::string_view text) {
 // cached download, the cache entry being written.
 class CurlTransfer {
  public:
-  CurlTransfer(std::shared_ptr<DownloadState> s, CURL* e, const DownloadCache* c)
-      : state(std::move(s)), easy(e), cache(c) {}
+  CurlTransfer(std::shared_ptr<DownloadState> s, CURL* e, const DownloadCache* c,
+               DownloadBufferPool& b)
+      : state(std::move(s)), easy(e), cache(c), buffers(b) {}
 
   static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
     auto& transfer = *static_cast<CurlTransfer*>(self);
@@ -107,7 +109,9 @@ class CurlTransfer {
     curl_off_t announced = -1;
     curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     if (announced >= 0) {
-      body.reserve(static_cast<std::size_t>(std::min(announced, kMaxReserve)));
+      const auto size = static_cast<std::size_t>(std::min(announced, kMaxReserve));
+      body = buffers.Take(size);
+      body.reserve(size);
       state->expected.store(announced, std::memory_order_relaxed);
     }
     if (state->request.cached) OpenEntry();
@@ -151,6 +155,7 @@ class CurlTransfer {
   std::shared_ptr<DownloadState> state;
   CURL* easy;
   const DownloadCache* cache;
+  DownloadBufferPool& buffers;
   std::vector<std::uint8_t> body;
   std::optional<DownloadCache::Writer> writer;
   std::string failure;   // why a callback ended the transfer
@@ -186,10 +191,24 @@ void CurlTransferLoop::RunOnce(std::chrono::milliseconds wait) {
   curl_multi_perform(multi_, &stillRunning);
   CollectFinished();
   FailStalled(Clock::now());
-  if (wait.count() > 0) {
-    if (!running_.empty()) wait = std::min({wait, kMaxStallCheckInterval, settings_.stallTimeout});
-    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait.count()), nullptr);
-  }
+  if (wait.count() <= 0) return;
+  if (!running_.empty() && SpinForWork()) return;
+  if (!running_.empty()) wait = std::min({wait, kMaxStallCheckInterval, settings_.stallTimeout});
+  curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait.count()), nullptr);
+}
+
+// While transfers run, the next bytes or the next command usually come within
+// microseconds, and a thread put to sleep takes much longer to wake: look for
+// them a little while before sleeping. True when there is work.
+bool CurlTransferLoop::SpinForWork() {
+  const auto until = Clock::now() + kSpinBeforeSleep;
+  do {
+    if (inbox_.HasCommands()) return true;
+    int ready = 0;
+    curl_multi_wait(multi_, nullptr, 0, 0, &ready);
+    if (ready > 0) return true;
+  } while (Clock::now() < until);
+  return false;
 }
 
 void CurlTransferLoop::Shutdown() {
@@ -251,7 +270,7 @@ void CurlTransferLoop::StartTransfer(std::shared_ptr<DownloadState> state) {
     inbox_.Finish({std::move(state), "libcurl: cannot create a transfer", {}});
     return;
   }
-  auto transfer = std::make_unique<CurlTransfer>(state, easy, cache_);
+  auto transfer = std::make_unique<CurlTransfer>(state, easy, cache_, inbox_.buffers);
   CurlTransfer* self = transfer.get();
   curl_easy_setopt(easy, CURLOPT_URL, state->request.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, self);
@@ -338,6 +357,8 @@ void CurlTransferLoop::Finish(CurlTransfer& transfer, std::string error) {
     result.state->expected.store(static_cast<std::int64_t>(size), std::memory_order_relaxed);
     result.state->received.store(size, std::memory_order_relaxed);
     result.bytes = std::move(transfer.body);
+  } else {
+    inbox_.buffers.Give(std::move(transfer.body));
   }
   inbox_.Finish(std::move(result));
   Remove(transfer);

@@ -47,6 +47,7 @@ class CurlTransferLoop {
  private:
   using Clock = std::chrono::steady_clock;
 
+  bool SpinForWork();
   void TakeCommands();
   void LookUp(std::shared_ptr<DownloadState> state);
   void StartTransfer(std::shared_ptr<DownloadState> state);

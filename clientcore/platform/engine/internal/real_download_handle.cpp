@@ -1,6 +1,7 @@
 #include "clientcore/platform/engine/internal/real_download_handle.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "clientcore/platform/engine/asset_bundle.h"
 
@@ -38,7 +39,7 @@ void RealDownloadHandle::Dispose() {
     state_->done = true;
     state_->error = "download disposed";
   }
-  std::vector<std::uint8_t>().swap(state_->bytes);
+  inbox_->buffers.Give(std::exchange(state_->bytes, {}));
   bundle_.reset();
 }
 

@@ -4,9 +4,9 @@
 // backend's Pump() published them, progress live from the transfer's byte
 // counters. GetAssetBundle() loads the bundle from the bytes on its first call
 // and answers the same bundle afterwards. Dispose() (also run by the
-// destructor) cancels the transfer, frees the bytes and the bundle reference,
-// and leaves a handle that had not finished done with the error
-// "download disposed".
+// destructor) cancels the transfer, hands the bytes back to the buffer pool,
+// drops the bundle reference, and leaves a handle that had not finished done
+// with the error "download disposed".
 // Thread-safety: main thread only.
 #pragma once
 

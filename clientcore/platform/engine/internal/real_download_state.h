@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "clientcore/platform/engine/internal/real_download_buffers.h"
+
 namespace Engine::internal {
 
 struct DownloadRequest {
@@ -53,8 +55,12 @@ struct DownloadResult {
   std::vector<std::uint8_t> bytes;
 };
 
+// Commands from the main thread to the loop, results back, and the buffers
+// that disposed handles hand back for later bodies.
 class DownloadInbox {
  public:
+  DownloadBufferPool buffers;
+
   struct Commands {
     std::vector<std::shared_ptr<DownloadState>> start;   // new downloads
     std::vector<std::shared_ptr<DownloadState>> fetch;   // cached misses: to the network
@@ -80,6 +86,7 @@ class DownloadInbox {
 
   // The flags spare both sides the lock while there is nothing to take: the
   // main thread looks every frame, the loop on every pass.
+  bool HasCommands() const { return hasCommands_.load(std::memory_order_acquire); }
   Commands TakeCommands() {
     if (!hasCommands_.load(std::memory_order_acquire)) return {};
     std::lock_guard lock(mutex_);
