@@ -1,0 +1,339 @@
+// The download manager on the real download backend (libcurl, with its
+// on-disk cache) against an HTTP server on 127.0.0.1 in this process.
+//
+// The server holds the bundles of a small build under /bundles/Android/, a
+// URL that always answers 500, and /slow/ files that are held back until
+// three requests are inside at once, so that the test sees three downloads
+// run in parallel without measuring time.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include <unistd.h>
+
+#include "clientcore/bundles/bm_configer.h"
+#include "clientcore/bundles/bm_urls.h"
+#include "clientcore/bundles/bundle_build_state.h"
+#include "clientcore/bundles/bundle_data_state.h"
+#include "clientcore/bundles/download_manager.h"
+#include "clientcore/platform/engine/asset_bundle.h"
+#include "clientcore/platform/engine/asset_bundle_writer.h"
+#include "clientcore/platform/engine/curl_download_backend.h"
+#include "clientcore/platform/engine/headless_engine.h"
+#include "clientcore/platform/json_mapper.h"
+#include "clientcore/platform/log.h"
+
+namespace Client {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+std::vector<std::uint8_t> BundleBytes(const std::string& name) {
+  Engine::AssetBundleWriter writer;
+  writer.AddText("name", name);
+  writer.AddText("payload", std::string(4096, static_cast<char>('a' + name.size() % 26)));
+  return writer.Finish();
+}
+
+std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes) {
+  return static_cast<std::uint32_t>(
+      crc32(0L, bytes.data(), static_cast<uInt>(bytes.size())));
+}
+
+class BundleServer {
+ public:
+  BundleServer() {
+    // The first route that matches serves a request.
+    server_.Get(R"(/bundles/Android/slow/(.+))", [this](const httplib::Request& request,
+                                                         httplib::Response& response) {
+      Record("slow/" + std::string(request.matches[1]));
+      HoldUntilThreeInside();
+      response.set_content("slow file " + std::string(request.matches[1]), "text/plain");
+    });
+    server_.Get(R"(/bundles/Android/(.+))", [this](const httplib::Request& request,
+                                                    httplib::Response& response) {
+      const std::string file = request.matches[1];
+      Record(file);
+      if (file == "broken.assetBundle") {
+        response.status = 500;
+        response.set_content("server trouble", "text/plain");
+        return;
+      }
+      const auto found = files_.find(file);
+      if (found == files_.end()) {
+        response.status = 404;
+        return;
+      }
+      response.set_content(reinterpret_cast<const char*>(found->second.data()),
+                           found->second.size(), "application/octet-stream");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // The socket listens once bound; connections made before the accept loop
+    // runs wait in its backlog. This only lets the loop come up first.
+    for (int i = 0; i < 1000 && !server_.is_running(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  ~BundleServer() {
+    {
+      std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    changed_.notify_all();
+    server_.stop();
+    thread_.join();
+  }
+
+  // Serves `bytes` as <root>/<file>. REQUIRES: called before any download.
+  void Put(const std::string& file, std::vector<std::uint8_t> bytes) {
+    files_[file] = std::move(bytes);
+  }
+  std::string Root() const { return "http://127.0.0.1:" + std::to_string(port_) + "/bundles/Android"; }
+
+  Strings Requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+  }
+  int PeakInside() const {
+    std::lock_guard lock(mutex_);
+    return peakInside_;
+  }
+
+ private:
+  void Record(const std::string& file) {
+    std::lock_guard lock(mutex_);
+    requests_.push_back(file);
+  }
+  // Waits until three slow requests are inside (or the server stops); a
+  // manager that ran fewer at once leaves the peak below three.
+  void HoldUntilThreeInside() {
+    std::unique_lock lock(mutex_);
+    ++inside_;
+    peakInside_ = std::max(peakInside_, inside_);
+    if (inside_ >= 3) released_ = true;
+    changed_.notify_all();
+    changed_.wait_for(lock, std::chrono::seconds(20), [this] { return released_; });
+    --inside_;
+  }
+
+  httplib::Server server_;
+  std::map<std::string, std::vector<std::uint8_t>> files_;
+  int port_ = 0;
+  std::thread thread_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  Strings requests_;
+  int inside_ = 0;
+  int peakInside_ = 0;
+  bool released_ = false;
+};
+
+struct Bundle {
+  std::string name;
+  std::string parent;
+};
+
+class BundleDownloadsTest : public ::testing::Test {
+ protected:
+  BundleDownloadsTest() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = std::filesystem::temp_directory_path() /
+              ("clientcore_bundle_downloads_" + std::to_string(::getpid()) + "_" + test->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    Engine::EngineOptions options;
+    options.application.platform = Engine::RuntimePlatform::Android;
+    options.application.persistentDataPath = folder_.string();
+    engine_.emplace(options);
+    Engine::CurlDownloadBackend::Install({});
+    DownloadManager::SetManualUrl("");
+  }
+  ~BundleDownloadsTest() override {
+    engine_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+  // Serves `bundles` and configures the built-in texts for them.
+  DownloadManager& Configure(const std::vector<Bundle>& bundles, BMConfiger config) {
+    BMUrls urls;
+    urls.downloadUrls.InsertOrAssign("Android", server_.Root());
+    BundleDataState list;
+    std::vector<BundleBuildState> states;
+    for (const Bundle& b : bundles) {
+      BundleData data;
+      data.name = b.name;
+      data.parent = b.parent;
+      list.bundles.push_back(data);
+      std::vector<std::uint8_t> bytes = BundleBytes(b.name);
+      BundleBuildState state;
+      state.bundleName = b.name;
+      state.version = 3;
+      state.crc = Crc32(bytes);
+      state.size = static_cast<std::int64_t>(bytes.size());
+      states.push_back(state);
+      server_.Put(b.name + ".assetBundle", std::move(bytes));
+    }
+    auto& resources = (*engine_)->Resources();
+    resources.Register("Urls", BMUrls::SerializeToString(urls));
+    resources.Register("BundleData", Platform::Json::ToJson(list));
+    resources.Register("BuildStates", Platform::Json::ToJson(states));
+    resources.Register("BMConfiger", Platform::Json::ToJson(config));
+    DownloadManager& manager = DownloadManager::Instance();
+    EXPECT_TRUE(manager.ConfigLoaded());
+    return manager;
+  }
+
+  // Runs frames until `done` holds; a bound on frames keeps a broken run from
+  // hanging the suite.
+  template <typename Done>
+  bool RunUntil(Done done) {
+    for (int frame = 0; frame < 30'000; ++frame) {
+      if (done()) return true;
+      (*engine_)->Tick();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+
+  std::string Url(const std::string& file) const { return server_.Root() + "/" + file; }
+
+  BundleServer server_;
+  Platform::CapturingLogSink log_;
+  Platform::ScopedLogSink install_{log_};
+  std::filesystem::path folder_;
+  std::optional<Engine::ScopedEngine> engine_;
+};
+
+const std::vector<Bundle> kFamily = {{"grand", ""}, {"parent", "grand"}, {"child", "parent"}};
+
+TEST_F(BundleDownloadsTest, BundleArrivesAfterItsParentAndGrandparentAndLoads) {
+  BMConfiger config;
+  config.useCRC = true;
+  auto& manager = Configure(kFamily, config);
+  manager.StartDownload("child.assetBundle");
+  ASSERT_TRUE(RunUntil([&] { return manager.IsLoaded("child.assetBundle"); }));
+
+  EXPECT_EQ(server_.Requests(), (Strings{"grand.assetBundle", "parent.assetBundle", "child.assetBundle"}));
+  Engine::IDownloadHandle* child = manager.GetWWW("child.assetBundle");
+  ASSERT_NE(child, nullptr);
+  const auto bundle = child->GetAssetBundle();
+  ASSERT_NE(bundle, nullptr);
+  EXPECT_EQ(bundle->LoadText("name"), "child");
+  // GetWWW loaded the ancestors' bundles first.
+  const auto grand = manager.GetWWW("grand.assetBundle")->GetAssetBundle();
+  ASSERT_NE(grand, nullptr);
+  EXPECT_EQ(grand->LoadText("name"), "grand");
+  EXPECT_EQ(manager.ProgressOfBundles(Strings{"child.assetBundle"}), 1.0f);
+  EXPECT_TRUE(log_.Messages(Platform::LogLevel::Error).empty());
+}
+
+TEST_F(BundleDownloadsTest, ProgressRisesToExactlyOne) {
+  auto& manager = Configure(kFamily, BMConfiger());
+  const Strings files = {"child.assetBundle"};
+  manager.StartDownload("child.assetBundle");
+  std::vector<float> seen = {manager.ProgressOfBundles(files)};
+  ASSERT_TRUE(RunUntil([&] {
+    seen.push_back(manager.ProgressOfBundles(files));
+    return manager.IsLoaded("child.assetBundle");
+  }));
+  seen.push_back(manager.ProgressOfBundles(files));
+  EXPECT_EQ(seen.front(), 0.0f);
+  EXPECT_EQ(seen.back(), 1.0f);
+  for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]);
+}
+
+TEST_F(BundleDownloadsTest, ThreeDownloadsRunAtOnce) {
+  BMConfiger config;
+  config.downloadThreadsCount = 3;
+  auto& manager = Configure({}, config);
+  const Strings files = {"slow/1.txt", "slow/2.txt", "slow/3.txt", "slow/4.txt", "slow/5.txt"};
+  for (const auto& file : files) manager.StartDownload(file);
+  ASSERT_TRUE(RunUntil([&] {
+    for (const auto& file : files) {
+      if (!manager.IsLoaded(file)) return false;
+    }
+    return true;
+  }));
+  EXPECT_EQ(server_.PeakInside(), 3);
+  for (const auto& file : files) {
+    SCOPED_TRACE(file);
+    ASSERT_NE(manager.GetWWW(file), nullptr);
+    const auto& bytes = manager.GetWWW(file)->Bytes();
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "slow file " + file.substr(5));
+  }
+}
+
+TEST_F(BundleDownloadsTest, UrlThatKeepsFailingIsRetriedThenFiledAsFailed) {
+  auto& manager = Configure({{"broken", ""}}, BMConfiger());
+  manager.StartDownload("broken.assetBundle");
+  ASSERT_TRUE(RunUntil([&] { return manager.IsLoaded("broken.assetBundle"); }));
+  EXPECT_EQ(server_.Requests(), Strings(3, "broken.assetBundle"));
+  EXPECT_EQ(log_.Messages(Platform::LogLevel::Error),
+            Strings{"Download " + Url("broken.assetBundle") +
+                    " failed for 3 times.\nError: HTTP status 500"});
+  EXPECT_EQ(manager.GetError("broken.assetBundle"), "HTTP status 500");
+  EXPECT_EQ(manager.GetWWW("broken.assetBundle"), nullptr);
+  EXPECT_EQ(manager.ProgressOfBundles(Strings{"broken.assetBundle"}), 0.0f);
+}
+
+TEST_F(BundleDownloadsTest, CachedBundleIsServedAgainWithoutTheNetwork) {
+  auto& manager = Configure({{"ui", ""}}, BMConfiger());
+  manager.StartDownload("ui.assetBundle");
+  ASSERT_TRUE(RunUntil([&] { return manager.IsLoaded("ui.assetBundle"); }));
+  manager.DisposeWWW("ui.assetBundle");
+  manager.StartDownload("ui.assetBundle");
+  ASSERT_TRUE(RunUntil([&] { return manager.IsLoaded("ui.assetBundle"); }));
+  EXPECT_EQ(server_.Requests(), Strings{"ui.assetBundle"});
+  EXPECT_EQ(manager.GetWWW("ui.assetBundle")->GetAssetBundle()->LoadText("name"), "ui");
+}
+
+TEST_F(BundleDownloadsTest, LocalRootReadsBMDataAndDownloadsFileUrls) {
+  const std::filesystem::path root = folder_ / "local" / "Android";
+  std::filesystem::create_directories(root);
+  BundleDataState list;
+  std::vector<BundleBuildState> states;
+  for (const Bundle& b : kFamily) {
+    BundleData data;
+    data.name = b.name;
+    data.parent = b.parent;
+    list.bundles.push_back(data);
+    BundleBuildState state;
+    state.bundleName = b.name;
+    state.version = 1;
+    states.push_back(state);
+    Engine::AssetBundleWriter writer;
+    writer.AddText("name", b.name);
+    writer.WriteToFile(root / (b.name + ".assetBundle"));
+  }
+  Engine::AssetBundleWriter bmData;
+  bmData.AddText("BundleData", Platform::Json::ToJson(list));
+  bmData.AddText("BuildStates", Platform::Json::ToJson(states));
+  bmData.AddText("BMConfiger", Platform::Json::ToJson(BMConfiger()));
+  bmData.WriteToFile(root / "BM.data");
+
+  DownloadManager::SetManualUrl("$(PersistentDataPath)/local/$(Platform)");
+  (*engine_)->Resources().Register("Urls", BMUrls::SerializeToString(BMUrls()));
+  auto& manager = DownloadManager::Instance();
+  ASSERT_TRUE(manager.ConfigLoaded());
+  EXPECT_TRUE(log_.Messages(Platform::LogLevel::Warning).empty());  // no built-in texts
+
+  manager.StartDownload("child.assetBundle");
+  ASSERT_TRUE(RunUntil([&] { return manager.IsLoaded("child.assetBundle"); }));
+  EXPECT_EQ(manager.GetError("child.assetBundle"), std::nullopt);
+  EXPECT_EQ(manager.GetWWW("child.assetBundle")->Url(), "file://" + (root / "child.assetBundle").string());
+  EXPECT_EQ(manager.GetWWW("child.assetBundle")->GetAssetBundle()->LoadText("name"), "child");
+  EXPECT_EQ(manager.LoadAssetBundle("parent")->LoadText("name"), "parent");
+  EXPECT_EQ(manager.LoadAssetBundle("../Android/parent"), nullptr);
+}
+
+}  // namespace
+}  // namespace Client
