@@ -176,21 +176,30 @@ class DownloadManagerTest : public ::testing::Test {
  protected:
   DownloadManagerTest() {
     DownloadManager::SetManualUrl("");
-    engine_->SetDownloadBackend(counting_);
+    Restart();
+  }
+
+  // A fresh engine (the manager of the previous one goes with it) with a
+  // fresh scripted backend and the server root in the URL table.
+  void Restart(Engine::EngineOptions options = AndroidPlayer()) {
+    engine_.reset();
+    engine_.emplace(std::move(options));
+    backend_ = std::make_shared<Engine::ScriptedDownloadBackend>();
+    counting_ = std::make_shared<CountingBackend>(backend_);
+    engine_->Get().SetDownloadBackend(counting_);
     BMUrls urls;
     urls.downloadUrls.InsertOrAssign("Android", kServerRoot);
     SetUrls(urls);
   }
 
-  void SetUrls(const BMUrls& urls) {
-    engine_->Resources().Register("Urls", BMUrls::SerializeToString(urls));
-  }
+  Engine::ResourceStore& Resources() { return engine_->Get().Resources(); }
+  void SetUrls(const BMUrls& urls) { Resources().Register("Urls", BMUrls::SerializeToString(urls)); }
   void SetBundles(const std::vector<BundleRow>& rows) {
-    engine_->Resources().Register("BundleData", BundleDataText(rows));
-    engine_->Resources().Register("BuildStates", BuildStatesText(rows));
+    Resources().Register("BundleData", BundleDataText(rows));
+    Resources().Register("BuildStates", BuildStatesText(rows));
   }
   void SetConfig(const BMConfiger& config) {
-    engine_->Resources().Register("BMConfiger", Platform::Json::ToJson(config));
+    Resources().Register("BMConfiger", Platform::Json::ToJson(config));
   }
   // Built-in texts for `rows` with `config`, then the manager.
   DownloadManager& Configure(const std::vector<BundleRow>& rows, const BMConfiger& config = {}) {
@@ -204,7 +213,7 @@ class DownloadManagerTest : public ::testing::Test {
   static std::string Url(const std::string& request) { return std::string(kRootUrl) + "/" + request; }
   static std::string BundleUrl(const std::string& name) { return Url(name + ".assetBundle"); }
 
-  void Frame() { engine_->Tick(); }
+  void Frame() { engine_->Get().Tick(); }
   // The URLs of every transfer started, in start order.
   std::vector<std::string> StartedUrls() const {
     std::vector<std::string> urls;
@@ -230,10 +239,9 @@ class DownloadManagerTest : public ::testing::Test {
 
   Platform::CapturingLogSink log_;
   Platform::ScopedLogSink install_{log_};
-  Engine::ScopedEngine engine_{AndroidPlayer()};
-  std::shared_ptr<Engine::ScriptedDownloadBackend> backend_ =
-      std::make_shared<Engine::ScriptedDownloadBackend>();
-  std::shared_ptr<CountingBackend> counting_ = std::make_shared<CountingBackend>(backend_);
+  std::optional<Engine::ScopedEngine> engine_;
+  std::shared_ptr<Engine::ScriptedDownloadBackend> backend_;
+  std::shared_ptr<CountingBackend> counting_;
 };
 
 }  // namespace testing_support

@@ -24,6 +24,14 @@ class ProgressTest : public DownloadManagerTest {
                       {"nostate", "", 0, 10, false}},
                      config);
   }
+  // Downloads a bundle without parents to the end.
+  void DownloadAlone(DownloadManager& manager, const std::string& name) {
+    manager.StartDownload(name + ".assetBundle");
+    Frame();
+    Finish(BundleUrl(name));
+    Frame();
+    ASSERT_NE(manager.GetWWW(name + ".assetBundle"), nullptr);
+  }
 };
 
 TEST_F(ProgressTest, NothingToWeighGivesZero) {
@@ -54,10 +62,7 @@ TEST_F(ProgressTest, FinishedParentAndHalfDoneChild) {
 
 TEST_F(ProgressTest, SharedParentAndRepeatedEntriesCountOnce) {
   auto& manager = Family();
-  manager.StartDownload("base.assetBundle");
-  Frame();
-  Finish(BundleUrl("base"));
-  Frame();
+  DownloadAlone(manager, "base");
   EXPECT_FLOAT_EQ(manager.ProgressOfBundles(Strings{"left.assetBundle", "right.assetBundle",
                                                     "left.assetBundle"}),
                   300.0f / 451.0f);
@@ -65,10 +70,7 @@ TEST_F(ProgressTest, SharedParentAndRepeatedEntriesCountOnce) {
 
 TEST_F(ProgressTest, EntriesAreFileNamesWithoutDirectories) {
   auto& manager = Family();
-  manager.StartDownload("main.assetBundle");
-  Frame();
-  Finish(BundleUrl("main"));
-  Frame();
+  DownloadAlone(manager, "main");
   log_.Clear();
   EXPECT_EQ(manager.ProgressOfBundles(Strings{"ui/main.assetBundle", "config.json"}), 1.0f);
   EXPECT_EQ(Warnings(), Strings{"ProgressOfBundles only accept bundle files. config.json is not a "
@@ -78,10 +80,7 @@ TEST_F(ProgressTest, EntriesAreFileNamesWithoutDirectories) {
 
 TEST_F(ProgressTest, BundleWithoutBuildStateIsLeftOut) {
   auto& manager = Family();
-  manager.StartDownload("main.assetBundle");
-  Frame();
-  Finish(BundleUrl("main"));
-  Frame();
+  DownloadAlone(manager, "main");
   log_.Clear();
   EXPECT_EQ(manager.ProgressOfBundles(Strings{"nostate.assetBundle", "main.assetBundle"}), 1.0f);
   EXPECT_EQ(Errors(), Strings{"Cannot get progress of [nostate]. It's not such bundle in bundle "

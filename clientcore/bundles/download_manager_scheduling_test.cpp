@@ -124,24 +124,16 @@ TEST_F(SchedulingTest, HandlesUseTheCacheOnlyForBundlesWithBuildStates) {
                         {"no cache", false, true, false, std::nullopt}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Engine::ScopedEngine engine(testing_support::AndroidPlayer());
-    auto backend = std::make_shared<Engine::ScriptedDownloadBackend>();
-    engine->SetDownloadBackend(backend);
-    BMUrls urls;
-    urls.downloadUrls.InsertOrAssign("Android", testing_support::kServerRoot);
-    engine->Resources().Register("Urls", BMUrls::SerializeToString(urls));
-    engine->Resources().Register("BundleData", testing_support::BundleDataText({{"a"}}));
-    engine->Resources().Register("BuildStates", testing_support::BuildStatesText({{"a"}}));
+    Restart();
     BMConfiger config;
     config.useCache = c.useCache;
     config.useCRC = c.useCRC;
     config.downloadThreadsCount = 2;
-    engine->Resources().Register("BMConfiger", Platform::Json::ToJson(config));
-    auto& manager = DownloadManager::Instance();
+    auto& manager = Configure({{"a"}}, config);
     manager.StartDownload("a.assetBundle");
     manager.StartDownload("notes.txt");
-    engine->Tick();
-    const auto transfers = backend->Transfers();
+    Frame();
+    const auto transfers = backend_->Transfers();
     ASSERT_EQ(transfers.size(), 2u);
     EXPECT_EQ(transfers[0].IsCached(), c.cached);
     if (c.cached) {
@@ -181,26 +173,18 @@ TEST_F(SchedulingTest, RetriesUpToTheRetryTimeThenFilesTheFailure) {
   };
   for (const Case c : {Case{0, 1}, Case{2, 3}}) {
     SCOPED_TRACE(c.retries);
-    Engine::ScopedEngine engine(testing_support::AndroidPlayer());
-    auto backend = std::make_shared<Engine::ScriptedDownloadBackend>();
-    engine->SetDownloadBackend(backend);
-    BMUrls urls;
-    urls.downloadUrls.InsertOrAssign("Android", testing_support::kServerRoot);
-    engine->Resources().Register("Urls", BMUrls::SerializeToString(urls));
-    engine->Resources().Register("BundleData", testing_support::BundleDataText({}));
-    engine->Resources().Register("BuildStates", testing_support::BuildStatesText({}));
+    Restart();
     BMConfiger config;
     config.downloadRetryTime = c.retries;
-    engine->Resources().Register("BMConfiger", Platform::Json::ToJson(config));
+    auto& manager = Configure({}, config);
     log_.Clear();
-    auto& manager = DownloadManager::Instance();
     manager.StartDownload("bad.txt");
-    engine->Tick();
+    Frame();
     for (int i = 0; i < c.tries; ++i) {
       EXPECT_FALSE(manager.IsLoaded("bad.txt"));
-      backend->Latest(Url("bad.txt")).Fail("HTTP 404");
-      engine->Tick();  // the retry, if any, starts in this same frame
-      EXPECT_EQ(backend->Transfers().size(), static_cast<std::size_t>(std::min(i + 2, c.tries)));
+      Fail(Url("bad.txt"), "HTTP 404");
+      Frame();  // the retry, if any, starts in this same frame
+      EXPECT_EQ(backend_->Transfers().size(), static_cast<std::size_t>(std::min(i + 2, c.tries)));
     }
     EXPECT_EQ(Errors(), Strings{"Download " + Url("bad.txt") + " failed for " +
                                 std::to_string(c.tries) + " times.\nError: HTTP 404"});

@@ -83,14 +83,10 @@ TEST_F(InstanceTest, MissingBuiltInTextsStopTheSetUp) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.missing);
-    Engine::ScopedEngine engine(testing_support::AndroidPlayer());
-    BMUrls urls;
-    urls.downloadUrls.InsertOrAssign("Android", testing_support::kServerRoot);
-    engine->Resources().Register("Urls", BMUrls::SerializeToString(urls));
-    engine->Resources().Register("BundleData", testing_support::BundleDataText({{"a"}}));
-    engine->Resources().Register("BuildStates", testing_support::BuildStatesText({{"a"}}));
-    engine->Resources().Register("BMConfiger", "{}");
-    engine->Resources().Unregister(c.missing);
+    Restart();
+    SetBundles({{"a"}});
+    SetConfig({});
+    Resources().Unregister(c.missing);
     log_.Clear();
     auto& manager = DownloadManager::Instance();
     EXPECT_EQ(Warnings(), c.warnings);
@@ -117,13 +113,10 @@ TEST_F(InstanceTest, InconsistentConfigurationEndsTheSetUpUnconfigured) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Engine::ScopedEngine engine(testing_support::AndroidPlayer());
-    BMUrls urls;
-    urls.downloadUrls.InsertOrAssign("Android", testing_support::kServerRoot);
-    engine->Resources().Register("Urls", BMUrls::SerializeToString(urls));
-    engine->Resources().Register("BundleData", c.bundleData);
-    engine->Resources().Register("BuildStates", c.buildStates);
-    engine->Resources().Register("BMConfiger", "{}");
+    Restart();
+    Resources().Register("BundleData", c.bundleData);
+    Resources().Register("BuildStates", c.buildStates);
+    SetConfig({});
     log_.Clear();
     auto& manager = DownloadManager::Instance();
     EXPECT_FALSE(manager.ConfigLoaded());
@@ -147,7 +140,7 @@ TEST_F(InstanceTest, RootSetUpFailureLeavesTheManagerUnconfiguredForGood) {
 }
 
 TEST_F(InstanceTest, MissingUrlsTextLeavesTheManagerUnconfigured) {
-  engine_->Resources().Unregister("Urls");
+  Resources().Unregister("Urls");
   SetBundles({{"a"}});
   SetConfig({});
   EXPECT_FALSE(DownloadManager::Instance().ConfigLoaded());
@@ -171,15 +164,16 @@ class RootTest : public DownloadManagerTest {
     std::string rootUrl;
   };
 
-  // The manager of a fresh engine with `app` and `urls`.
-  Outcome RootFor(const Engine::ApplicationInfo& app, const BMUrls& urls) {
+  // The manager of a fresh engine with `app`, `urls` and the manual root.
+  Outcome RootFor(const Engine::ApplicationInfo& app, const BMUrls& urls,
+                  const std::string& manual = "") {
     Engine::EngineOptions options;
     options.application = app;
-    Engine::ScopedEngine engine(options);
-    engine->Resources().Register("Urls", BMUrls::SerializeToString(urls));
-    engine->Resources().Register("BundleData", testing_support::BundleDataText({}));
-    engine->Resources().Register("BuildStates", "[]");
-    engine->Resources().Register("BMConfiger", "{}");
+    Restart(options);
+    DownloadManager::SetManualUrl(manual);
+    SetUrls(urls);
+    SetBundles({});
+    SetConfig({});
     auto& manager = DownloadManager::Instance();
     return {manager.CurPlatform(), manager.DownloadRootPath().value_or("none"),
             manager.DownloadRootUrl().value_or("none")};
@@ -254,12 +248,10 @@ TEST_F(RootTest, RootTextComesFromTheTableOrTheManualUrl) {
     SCOPED_TRACE(c.name);
     BMUrls urls = Table();
     urls.downloadFromOutput = c.fromOutput;
-    DownloadManager::SetManualUrl(c.manual);
-    const Outcome outcome = RootFor(testing_support::AndroidPlayer().application, urls);
+    const Outcome outcome = RootFor(testing_support::AndroidPlayer().application, urls, c.manual);
     EXPECT_EQ(outcome.rootPath, c.rootPath);
     EXPECT_EQ(outcome.rootUrl, c.rootUrl);
   }
-  DownloadManager::SetManualUrl("");
   EXPECT_TRUE(Errors().empty());
 }
 
@@ -296,7 +288,6 @@ TEST_F(AddressingTest, RootEndingInASlashDoublesItInRelativeRequests) {
   DownloadManager::SetManualUrl("http://cdn.test/x/");
   auto& manager = Configure({});
   EXPECT_EQ(DownloadManagerPeer(manager).formatUrl("a.txt"), "http://cdn.test/x//a.txt");
-  DownloadManager::SetManualUrl("");
 }
 
 TEST_F(AddressingTest, BundleUrlsEndInThePointAndSuffixIgnoringCase) {
@@ -371,7 +362,7 @@ TEST_F(AddressingTest, LoadAssetBundleOnAServerRootFindsNothing) {
 using UnconfiguredTest = DownloadManagerTest;
 
 TEST_F(UnconfiguredTest, RequestsAreParkedByTheirTextAndNeverStarted) {
-  engine_->Resources().Unregister("Urls");
+  Resources().Unregister("Urls");
   auto& manager = DownloadManager::Instance();
   ASSERT_FALSE(manager.ConfigLoaded());
   manager.StartDownload("a.txt");
@@ -398,7 +389,7 @@ TEST_F(UnconfiguredTest, RequestsAreParkedByTheirTextAndNeverStarted) {
 }
 
 TEST_F(UnconfiguredTest, WaitRoutineWaitsUntilStopped) {
-  engine_->Resources().Unregister("Urls");
+  Resources().Unregister("Urls");
   auto& manager = DownloadManager::Instance();
   class Waiter : public Engine::Component {};
   auto waiter = Engine::SceneObject::Create("Waiter").AddComponent<Waiter>();

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -141,6 +142,33 @@ struct Bundle {
   std::string parent;
 };
 
+// A build of `bundles`: the bundle list, the build states (version 3, the
+// CRC-32 and size of each file) and the bundle files by file name.
+struct Build {
+  BundleDataState list;
+  std::vector<BundleBuildState> states;
+  std::map<std::string, std::vector<std::uint8_t>> files;
+};
+
+Build MakeBuild(const std::vector<Bundle>& bundles) {
+  Build build;
+  for (const Bundle& b : bundles) {
+    BundleData data;
+    data.name = b.name;
+    data.parent = b.parent;
+    build.list.bundles.push_back(data);
+    std::vector<std::uint8_t> bytes = BundleBytes(b.name);
+    BundleBuildState state;
+    state.bundleName = b.name;
+    state.version = 3;
+    state.crc = Crc32(bytes);
+    state.size = static_cast<std::int64_t>(bytes.size());
+    build.states.push_back(state);
+    build.files[b.name + ".assetBundle"] = std::move(bytes);
+  }
+  return build;
+}
+
 class BundleDownloadsTest : public ::testing::Test {
  protected:
   BundleDownloadsTest() {
@@ -166,26 +194,12 @@ class BundleDownloadsTest : public ::testing::Test {
   DownloadManager& Configure(const std::vector<Bundle>& bundles, BMConfiger config) {
     BMUrls urls;
     urls.downloadUrls.InsertOrAssign("Android", server_.Root());
-    BundleDataState list;
-    std::vector<BundleBuildState> states;
-    for (const Bundle& b : bundles) {
-      BundleData data;
-      data.name = b.name;
-      data.parent = b.parent;
-      list.bundles.push_back(data);
-      std::vector<std::uint8_t> bytes = BundleBytes(b.name);
-      BundleBuildState state;
-      state.bundleName = b.name;
-      state.version = 3;
-      state.crc = Crc32(bytes);
-      state.size = static_cast<std::int64_t>(bytes.size());
-      states.push_back(state);
-      server_.Put(b.name + ".assetBundle", std::move(bytes));
-    }
+    Build build = MakeBuild(bundles);
+    for (auto& [file, bytes] : build.files) server_.Put(file, std::move(bytes));
     auto& resources = (*engine_)->Resources();
     resources.Register("Urls", BMUrls::SerializeToString(urls));
-    resources.Register("BundleData", Platform::Json::ToJson(list));
-    resources.Register("BuildStates", Platform::Json::ToJson(states));
+    resources.Register("BundleData", Platform::Json::ToJson(build.list));
+    resources.Register("BuildStates", Platform::Json::ToJson(build.states));
     resources.Register("BMConfiger", Platform::Json::ToJson(config));
     DownloadManager& manager = DownloadManager::Instance();
     EXPECT_TRUE(manager.ConfigLoaded());
@@ -299,24 +313,14 @@ TEST_F(BundleDownloadsTest, CachedBundleIsServedAgainWithoutTheNetwork) {
 TEST_F(BundleDownloadsTest, LocalRootReadsBMDataAndDownloadsFileUrls) {
   const std::filesystem::path root = folder_ / "local" / "Android";
   std::filesystem::create_directories(root);
-  BundleDataState list;
-  std::vector<BundleBuildState> states;
-  for (const Bundle& b : kFamily) {
-    BundleData data;
-    data.name = b.name;
-    data.parent = b.parent;
-    list.bundles.push_back(data);
-    BundleBuildState state;
-    state.bundleName = b.name;
-    state.version = 1;
-    states.push_back(state);
-    Engine::AssetBundleWriter writer;
-    writer.AddText("name", b.name);
-    writer.WriteToFile(root / (b.name + ".assetBundle"));
+  const Build build = MakeBuild(kFamily);
+  for (const auto& [file, bytes] : build.files) {
+    std::ofstream(root / file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
   Engine::AssetBundleWriter bmData;
-  bmData.AddText("BundleData", Platform::Json::ToJson(list));
-  bmData.AddText("BuildStates", Platform::Json::ToJson(states));
+  bmData.AddText("BundleData", Platform::Json::ToJson(build.list));
+  bmData.AddText("BuildStates", Platform::Json::ToJson(build.states));
   bmData.AddText("BMConfiger", Platform::Json::ToJson(BMConfiger()));
   bmData.WriteToFile(root / "BM.data");
 
