@@ -68,23 +68,33 @@ TEST_F(ProgressTest, SharedParentAndRepeatedEntriesCountOnce) {
                   300.0f / 451.0f);
 }
 
-TEST_F(ProgressTest, EntriesAreFileNamesWithoutDirectories) {
+TEST_F(ProgressTest, EntriesAreBundleFileNamesWithBuildStates) {
+  struct Case {
+    const char* name;
+    Strings files;
+    Strings warnings;
+    Strings errors;
+  };
+  const Case cases[] = {
+      {"directories are dropped", {"ui/main.assetBundle"}, {}, {}},
+      {"other files are passed over",
+       {"config.json", "main.assetBundle"},
+       {"ProgressOfBundles only accept bundle files. config.json is not a bundle file."},
+       {}},
+      {"bundles without build state are left out",
+       {"nostate.assetBundle", "main.assetBundle"},
+       {},
+       {"Cannot get progress of [nostate]. It's not such bundle in bundle build states list."}},
+  };
   auto& manager = Family();
   DownloadAlone(manager, "main");
-  log_.Clear();
-  EXPECT_EQ(manager.ProgressOfBundles(Strings{"ui/main.assetBundle", "config.json"}), 1.0f);
-  EXPECT_EQ(Warnings(), Strings{"ProgressOfBundles only accept bundle files. config.json is not a "
-                                "bundle file."});
-  EXPECT_TRUE(Errors().empty());
-}
-
-TEST_F(ProgressTest, BundleWithoutBuildStateIsLeftOut) {
-  auto& manager = Family();
-  DownloadAlone(manager, "main");
-  log_.Clear();
-  EXPECT_EQ(manager.ProgressOfBundles(Strings{"nostate.assetBundle", "main.assetBundle"}), 1.0f);
-  EXPECT_EQ(Errors(), Strings{"Cannot get progress of [nostate]. It's not such bundle in bundle "
-                              "build states list."});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.Clear();
+    EXPECT_EQ(manager.ProgressOfBundles(c.files), 1.0f);
+    EXPECT_EQ(Warnings(), c.warnings);
+    EXPECT_EQ(Errors(), c.errors);
+  }
 }
 
 TEST_F(ProgressTest, WaitingAndFailedBundlesCountNothing) {
