@@ -42,6 +42,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -65,6 +66,11 @@ class CurlDownloadBackend final : public IDownloadBackend {
     kWorkerThread,  // transfers advance on a worker thread (the default)
     kFramePump,     // transfers advance only inside Pump(), without waiting
   };
+
+  // "WorkerThread" or "FramePump".
+  static std::string_view DriverName(Driver driver) {
+    return driver == Driver::kWorkerThread ? "WorkerThread" : "FramePump";
+  }
 
   struct Settings {
     // The cache folder; empty means the default folder (see DefaultCacheFolder).

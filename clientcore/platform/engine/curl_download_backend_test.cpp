@@ -75,8 +75,7 @@ class CurlDownloadBackendTest : public testing::TestWithParam<Driver> {
 INSTANTIATE_TEST_SUITE_P(Drivers, CurlDownloadBackendTest,
                          testing::Values(Driver::kWorkerThread, Driver::kFramePump),
                          [](const auto& info) {
-                           return info.param == Driver::kWorkerThread ? "WorkerThread"
-                                                                      : "FramePump";
+                           return std::string(CurlDownloadBackend::DriverName(info.param));
                          });
 
 TEST_P(CurlDownloadBackendTest, PlainDownloadYieldsTheWholeFile) {

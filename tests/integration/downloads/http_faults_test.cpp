@@ -74,8 +74,7 @@ class HttpFaultsTest : public testing::TestWithParam<Driver> {
 INSTANTIATE_TEST_SUITE_P(Drivers, HttpFaultsTest,
                          testing::Values(Driver::kWorkerThread, Driver::kFramePump),
                          [](const auto& info) {
-                           return info.param == Driver::kWorkerThread ? "WorkerThread"
-                                                                      : "FramePump";
+                           return std::string(CurlDownloadBackend::DriverName(info.param));
                          });
 
 TEST_P(HttpFaultsTest, WholeBodiesArrive) {
@@ -117,11 +116,11 @@ TEST_P(HttpFaultsTest, StalledBodyFailsWithoutStoringAnything) {
 }
 
 TEST_P(HttpFaultsTest, SlowBodyThatKeepsComingCompletes) {
-  Open({.stallTimeout = 1s});
-  auto handle = FetchCached("/slow/20/1000/50", 1);  // twenty pauses, longer than 1 s in all
+  Open({.stallTimeout = 2s});
+  auto handle = FetchCached("/slow/30/1000/80", 1);  // thirty short pauses, longer than 2 s in all
   EXPECT_EQ(handle->Error(), "");
-  EXPECT_EQ(handle->Bytes(), PatternBytes(20'000));
-  EXPECT_EQ(Cache().Read(server_.Url("/slow/20/1000/50"), 1)->payload, PatternBytes(20'000));
+  EXPECT_EQ(handle->Bytes(), PatternBytes(30'000));
+  EXPECT_EQ(Cache().Read(server_.Url("/slow/30/1000/80"), 1)->payload, PatternBytes(30'000));
 }
 
 TEST_P(HttpFaultsTest, ProgressRisesFromZeroToOne) {
@@ -240,9 +239,9 @@ TEST(HttpStallClockTest, StartsWhenTheTransferReallyStarts) {
   FaultServer server;
   TempFolder folder("http_faults_test");
   CurlDownloadBackend backend(
-      {.cacheFolder = folder.path(), .stallTimeout = 200ms, .driver = Driver::kFramePump});
+      {.cacheFolder = folder.path(), .stallTimeout = 1s, .driver = Driver::kFramePump});
   auto handle = backend.Download(server.Url("/slow/4/1000/20"));
-  std::this_thread::sleep_for(500ms);
+  std::this_thread::sleep_for(1500ms);
   PumpUntilDone(backend, *handle);
   EXPECT_EQ(handle->Error(), "");
   EXPECT_EQ(handle->Bytes(), PatternBytes(4000));
