@@ -53,13 +53,16 @@ class Writer {
 };
 
 // The scan of one call: the two string flags, the assignment flag, the byte
-// handled last and the number of open brackets.
+// handled last and the number of open brackets. It holds its sink by value
+// and runs as a local object, so the compiler keeps the whole state in
+// registers although the writer stores bytes through a char pointer.
 template <typename Sink>
 class Scanner {
  public:
-  Scanner(std::string_view input, Sink& output) : input_(input), output_(output) {}
+  Scanner(std::string_view input, Sink output) : input_(input), output_(output) {}
 
-  void Run() {
+  // Scans the whole input and hands back the sink.
+  Sink Run() && {
     while (pos_ < input_.size()) {
       if (inDoubleQuote_) {
         CopyStringUntil('"');
@@ -70,6 +73,7 @@ class Scanner {
         if (pos_ < input_.size()) HandleLayoutChar(input_[pos_++]);
       }
     }
+    return output_;
   }
 
  private:
@@ -158,7 +162,7 @@ class Scanner {
   }
 
   std::string_view input_;
-  Sink& output_;
+  Sink output_;
   std::size_t pos_ = 0;
   bool inDoubleQuote_ = false;
   bool inSingleQuote_ = false;
@@ -170,11 +174,9 @@ class Scanner {
 }  // namespace
 
 std::string JsonFormatter::PrettyPrint(std::string_view input) {
-  Measure measure;
-  Scanner(input, measure).Run();
-  std::string output(measure.Size(), ' ');
-  Writer writer(output);
-  Scanner(input, writer).Run();
+  const std::size_t size = Scanner(input, Measure()).Run().Size();
+  std::string output(size, ' ');
+  Scanner(input, Writer(output)).Run();
   return output;
 }
 
