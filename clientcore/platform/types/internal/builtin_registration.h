@@ -1,5 +1,6 @@
 // The pieces of the built-in set, each registered by the file that owns the
 // type, called in this order by RegisterSystemTypes (builtin_types.cpp).
+// Thread-safety: run once, inside EnsureBuiltins.
 #pragma once
 
 #include "clientcore/platform/types/internal/type_data.h"

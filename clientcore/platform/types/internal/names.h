@@ -1,5 +1,6 @@
 // Text forms shared by the descriptors: the managed runtime's way of writing
 // a type inside a method signature.
+// Thread-safety: a pure function.
 #pragma once
 
 #include <string>

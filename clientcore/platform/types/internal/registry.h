@@ -1,6 +1,10 @@
 // The process-wide store behind the facility: owns every descriptor and
 // assembly, maps C++ classes to their descriptors, and keeps the well-known
 // built-in types the facility's own code refers to.
+//
+// Thread-safety: NewData and the assembly list are guarded by a mutex;
+// BindCpp and the name indexes are written at start-up only (registration),
+// which RegistrationMutex() serialises.
 #pragma once
 
 #include <deque>

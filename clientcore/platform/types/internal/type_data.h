@@ -7,6 +7,10 @@
 // value, casts) of a made type are filled once, on first use, under
 // `membersOnce`; those of a registered type are written by its builder at
 // start-up. Callers outside the facility do not include this header.
+//
+// Thread-safety: after start-up only `membersOnce` (the one-time member fill),
+// `vectorType` (atomic) and the made-type caches under `madeMutex` change;
+// everything else is read-only.
 #pragma once
 
 #include <atomic>
