@@ -30,7 +30,7 @@ struct Listener {
   BoxedValue onEvent;  // a callable
 };
 
-MethodSpec Spec(std::string name, std::vector<ParameterSpec> parameters, TypeRef returns = {}, bool isStatic = false,
+MethodSpec MethodOf(std::string name, std::vector<ParameterSpec> parameters, TypeRef returns = {}, bool isStatic = false,
                 bool isPublic = true, Dispatch dispatch = Dispatch::None, std::vector<TypeRef> generics = {}) {
   return MethodSpec{.name = std::move(name), .returnType = returns, .parameters = std::move(parameters),
                     .isStatic = isStatic, .isPublic = isPublic, .dispatch = dispatch,
@@ -52,23 +52,23 @@ const Fixture& Types() {
     game.Class<Outer::Inner>("Game.Outer+Inner");
     TypeRef t = NewGenericParameter("T", 0), u = NewGenericParameter("U", 0);
     auto shape = game.Class<Shape>("Game.Shape");
-    shape.Method(Spec("Area", {}, TypeOf<double>(), false, true, Dispatch::Virtual))
-        .Method(Spec("Scale", {{.name = "factor", .type = TypeOf<double>()}}, TypeOf<void>(), false, true,
+    shape.Method(MethodOf("Area", {}, TypeOf<double>(), false, true, Dispatch::Virtual))
+        .Method(MethodOf("Scale", {{.name = "factor", .type = TypeOf<double>()}}, TypeOf<void>(), false, true,
                      Dispatch::Virtual))
-        .Method(Spec("Secret", {}, {}, false, false))
-        .Method(Spec("Make", {{.name = "value", .type = t}}, t, true, true, Dispatch::None, {t}));
+        .Method(MethodOf("Secret", {}, {}, false, false))
+        .Method(MethodOf("Make", {{.name = "value", .type = t}}, t, true, true, Dispatch::None, {t}));
     f.shape = shape.Type();
     f.circle = game.Class<Circle>("Game.Circle")
                    .Base<Shape>()
-                   .Method(Spec("Area", {}, TypeOf<double>(), false, true, Dispatch::Override))
-                   .Method(Spec("Describe", {{.name = "detail", .type = TypeOf<int>(), .hasDefaultValue = true}},
+                   .Method(MethodOf("Area", {}, TypeOf<double>(), false, true, Dispatch::Override))
+                   .Method(MethodOf("Describe", {{.name = "detail", .type = TypeOf<int>(), .hasDefaultValue = true}},
                                 TypeOf<std::string>()))
-                   .Method(Spec("Make", {{.name = "value", .type = u}}, u, true, true, Dispatch::None, {u}))
+                   .Method(MethodOf("Make", {{.name = "value", .type = u}}, u, true, true, Dispatch::None, {u}))
                    .Type();
     struct Twins {};
     f.twins = game.Class<Twins>("Game.Twins")
-                  .Method(Spec("Area", {}, TypeOf<int>()))
-                  .Method(Spec("Area", {}, TypeOf<double>()))
+                  .Method(MethodOf("Area", {}, TypeOf<int>()))
+                  .Method(MethodOf("Area", {}, TypeOf<double>()))
                   .Type();
     f.meters = game.Struct<Meters>("Game.Meters")
                    .StaticMethod("op_Implicit", [](double v) { return Meters{v}; }, {{"value"}})

@@ -53,11 +53,11 @@ bool SameParameterTypes(const MethodData& a, const MethodSpec& b) {
                     [](const ParameterInfo& x, const ParameterSpec& y) { return x.type == y.type; });
 }
 
-const MethodData* FindOverridden(const TypeData& type, const MethodSpec& spec) {
+const MethodData* FindOverridden(const TypeData& type, const MethodSpec& declared) {
   for (TypeRef base = TypeRef(&type).BaseType(); base; base = base.BaseType())
     for (const MethodInfo& m : base.DeclaredMethods()) {
       const MethodData& data = *m.Data();
-      if (data.isVirtual && !data.isStatic && data.name == spec.name && SameParameterTypes(data, spec))
+      if (data.isVirtual && !data.isStatic && data.name == declared.name && SameParameterTypes(data, declared))
         return data.baseDefinition ? data.baseDefinition : &data;
     }
   return nullptr;
@@ -146,20 +146,20 @@ void SetGenericParameters(TypeData& data, std::vector<GenericParameterSpec> para
   data.genericDefinition = &data;
   data.text = data.fullName + "[";
   for (std::size_t i = 0; i < parameters.size(); ++i) {
-    GenericParameterSpec& spec = parameters[i];
-    TypeData& parameter = const_cast<TypeData&>(*NewGenericParameter(spec.name, int(i)).Data());
+    GenericParameterSpec& declared = parameters[i];
+    TypeData& parameter = const_cast<TypeData&>(*NewGenericParameter(declared.name, int(i)).Data());
     parameter.ns = data.ns;
     parameter.declaringType = &data;
     parameter.assembly = data.assembly;
     GenericParameterData& shape = *parameter.genericParameter;
-    shape.variance = spec.variance;
-    shape.valueTypeConstraint = spec.valueTypeConstraint;
-    shape.referenceTypeConstraint = spec.referenceTypeConstraint;
-    shape.defaultConstructorConstraint = spec.defaultConstructorConstraint;
-    shape.typeConstraints = std::move(spec.typeConstraints);
-    if (spec.valueTypeConstraint) parameter.baseType = Core().valueType.Data();
+    shape.variance = declared.variance;
+    shape.valueTypeConstraint = declared.valueTypeConstraint;
+    shape.referenceTypeConstraint = declared.referenceTypeConstraint;
+    shape.defaultConstructorConstraint = declared.defaultConstructorConstraint;
+    shape.typeConstraints = std::move(declared.typeConstraints);
+    if (declared.valueTypeConstraint) parameter.baseType = Core().valueType.Data();
     data.genericArguments.push_back(TypeRef(&parameter));
-    data.text += (i ? "," : "") + spec.name;
+    data.text += (i ? "," : "") + declared.name;
   }
   data.text += "]";
   data.instantiate = std::move(instantiate);
@@ -232,64 +232,64 @@ TypeBuilder& TypeBuilder::Attribute(BoxedValue attribute) {
 
 namespace {
 
-internal::MethodData& AddMethod(TypeData& type, MethodSpec& spec) {
+internal::MethodData& AddMethod(TypeData& type, MethodSpec& declared) {
   internal::MethodData& m = type.methodStore.emplace_back();
-  m.name = std::move(spec.name);
+  m.name = std::move(declared.name);
   m.declaringType = &type;
-  m.returnType = spec.returnType ? spec.returnType : internal::Core().voidType;
-  for (std::size_t i = 0; i < spec.parameters.size(); ++i) {
-    ParameterSpec& p = spec.parameters[i];
+  m.returnType = declared.returnType ? declared.returnType : internal::Core().voidType;
+  for (std::size_t i = 0; i < declared.parameters.size(); ++i) {
+    ParameterSpec& p = declared.parameters[i];
     if (!p.type) throw ArgumentException("The parameter '" + p.name + "' of " + m.name + " has no registered type.");
     m.parameters.push_back(ParameterInfo{std::move(p.name), p.type, int(i), p.hasDefaultValue});
   }
-  m.genericArguments = std::move(spec.genericArguments);
+  m.genericArguments = std::move(declared.genericArguments);
   for (TypeRef g : m.genericArguments)
     const_cast<TypeData*>(g.Data())->genericParameter->declaringMethod = &m;
-  m.isStatic = spec.isStatic;
-  m.isPublic = spec.isPublic;
-  m.invoke = std::move(spec.invoke);
+  m.isStatic = declared.isStatic;
+  m.isPublic = declared.isPublic;
+  m.invoke = std::move(declared.invoke);
   m.text = internal::MethodText(m);
   return m;
 }
 
 }  // namespace
 
-TypeBuilder& TypeBuilder::Constructor(MethodSpec spec) {
-  spec.name = ".ctor";
-  spec.returnType = TypeRef();
-  internal::MethodData& m = AddMethod(*data_, spec);
+TypeBuilder& TypeBuilder::Constructor(MethodSpec declared) {
+  declared.name = ".ctor";
+  declared.returnType = TypeRef();
+  internal::MethodData& m = AddMethod(*data_, declared);
   m.isStatic = false;
   m.isConstructor = true;
   data_->constructors.push_back(MethodInfo(&m));
   return *this;
 }
 
-TypeBuilder& TypeBuilder::Method(MethodSpec spec) {
+TypeBuilder& TypeBuilder::Method(MethodSpec declared) {
   const internal::MethodData* overridden = nullptr;
-  if (spec.dispatch == Dispatch::Override) {
-    overridden = internal::FindOverridden(*data_, spec);
+  if (declared.dispatch == Dispatch::Override) {
+    overridden = internal::FindOverridden(*data_, declared);
     if (!overridden)
-      throw ArgumentException("'" + data_->fullName + "." + spec.name + "' overrides no virtual method of its bases.");
+      throw ArgumentException("'" + data_->fullName + "." + declared.name + "' overrides no virtual method of its bases.");
   }
-  const bool isVirtual = spec.dispatch != Dispatch::None;
-  internal::MethodData& m = AddMethod(*data_, spec);
+  const bool isVirtual = declared.dispatch != Dispatch::None;
+  internal::MethodData& m = AddMethod(*data_, declared);
   m.isVirtual = isVirtual;
   m.baseDefinition = overridden;
   data_->methods.push_back(MethodInfo(&m));
   return *this;
 }
 
-TypeBuilder& TypeBuilder::Field(FieldSpec spec) {
-  if (!spec.type) throw ArgumentException("The field '" + spec.name + "' has no registered type.");
+TypeBuilder& TypeBuilder::Field(FieldSpec declared) {
+  if (!declared.type) throw ArgumentException("The field '" + declared.name + "' has no registered type.");
   internal::FieldData& f = data_->fieldStore.emplace_back();
-  f.name = std::move(spec.name);
+  f.name = std::move(declared.name);
   f.declaringType = data_;
-  f.fieldType = spec.type;
-  f.isStatic = spec.isStatic;
-  f.isPublic = spec.isPublic;
-  f.isInitOnly = spec.isInitOnly || !spec.set;
-  f.get = std::move(spec.get);
-  f.set = std::move(spec.set);
+  f.fieldType = declared.type;
+  f.isStatic = declared.isStatic;
+  f.isPublic = declared.isPublic;
+  f.isInitOnly = declared.isInitOnly || !declared.set;
+  f.get = std::move(declared.get);
+  f.set = std::move(declared.set);
   data_->fields.push_back(FieldInfo(&f));
   return *this;
 }

@@ -127,9 +127,9 @@ class TypeBuilder {
   TypeBuilder& Abstract();
   TypeBuilder& Sealed();
   TypeBuilder& Attribute(BoxedValue attribute);
-  TypeBuilder& Constructor(MethodSpec spec);
-  TypeBuilder& Method(MethodSpec spec);
-  TypeBuilder& Field(FieldSpec spec);
+  TypeBuilder& Constructor(MethodSpec declared);
+  TypeBuilder& Method(MethodSpec declared);
+  TypeBuilder& Field(FieldSpec declared);
   TypeBuilder& DefaultValue(BoxedValue value);
   // How a live object is told from a destroyed one; inherited by subclasses
   // registered afterwards.
@@ -342,7 +342,7 @@ class ClassBuilder : public TypeBuilder {
     TypeBuilder::Method(internal::StaticSpec<Args>(std::move(name), std::move(fn), options));
     return *this;
   }
-  ClassBuilder& Method(MethodSpec spec) { return Self(TypeBuilder::Method(std::move(spec))); }
+  ClassBuilder& Method(MethodSpec declared) { return Self(TypeBuilder::Method(std::move(declared))); }
   ClassBuilder& Liveness(bool (*isAlive)(const T&)) {
     TypeBuilder::Liveness([isAlive](const void* object) { return isAlive(*static_cast<const T*>(object)); });
     return *this;
@@ -363,9 +363,9 @@ class ClassBuilder : public TypeBuilder {
   }
   template <class Args, class F>
   ClassBuilder& Factory(F factory, MethodOptions options) {
-    MethodSpec spec = internal::StaticSpec<Args>(".ctor", std::move(factory), options);
-    spec.returnType = Type();
-    TypeBuilder::Constructor(std::move(spec));
+    MethodSpec declared = internal::StaticSpec<Args>(".ctor", std::move(factory), options);
+    declared.returnType = Type();
+    TypeBuilder::Constructor(std::move(declared));
     return *this;
   }
 };
