@@ -74,8 +74,13 @@ class CurlTransfer {
     auto& transfer = *static_cast<CurlTransfer*>(self);
     const std::string_view line(data, size * count);
     transfer.lastActivity = Clock::now();
-    if (StartsWithNoCase(line, "location:")) {
-      transfer.location.assign(Trim(line.substr(std::strlen("location:"))));
+    try {
+      if (StartsWithNoCase(line, "location:")) {
+        transfer.location.assign(Trim(line.substr(std::strlen("location:"))));
+      }
+    } catch (const std::exception& error) {
+      transfer.failure = error.what();
+      return 0;  // libcurl ends the transfer with a write error
     }
     return line.size();
   }
