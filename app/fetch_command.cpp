@@ -199,7 +199,7 @@ int RunFetch(const FetchOptions& options, Streams streams) {
                 << options.root << " (see the log above)\n";
     return kFailure;
   }
-  if (options.threads) manager.Configer()->downloadThreadsCount = *options.threads;
+  if (options.threads) manager.SetDownloadThreadsCount(*options.threads);
 
   FetchRun run(manager, options);
   // The bar goes to stderr so that stdout holds only the result lines.

@@ -115,7 +115,7 @@ class LocalServer {
 TEST_F(FetchCommandTest, DownloadsFromAnHttpServer) {
   LocalServer server(Root());
   std::vector<std::string> args = FetchArgs(server.Url(), kAllBundles);
-  args.insert(args.begin() + 1, {"--resources", (Root() / "resources").string()});
+  args.insert(args.begin() + 1, {"--resources", (Root() / "resources").string(), "--threads", "2"});
   ProgramResult result = RunProgram(args);
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
   for (const auto& name : kAllBundles) EXPECT_TRUE(LineOf(result.out, name).starts_with(name + " OK "));

@@ -12,6 +12,7 @@
 #include "clientcore/platform/errors.h"
 #include "clientcore/platform/json_mapper.h"
 #include "clientcore/platform/log.h"
+#include "clientcore/platform/relative_path.h"
 #include "clientcore/platform/text.h"
 #include "clientcore/platform/uri.h"
 
@@ -65,29 +66,6 @@ std::string_view Extension(std::string_view path) {
 std::string_view FileNameWithoutExtension(std::string_view path) {
   const std::string_view segment = LastSegment(path);
   return segment.substr(0, segment.rfind('.'));
-}
-
-bool EndsWithIgnoreCase(std::string_view text, std::string_view ending) {
-  return text.size() >= ending.size() &&
-         Platform::Text::EqualsIgnoreCase(text.substr(text.size() - ending.size()), ending);
-}
-
-// Whether a bundle name stays inside the download root once joined to it: no
-// absolute path, no drive, no ".." segment, no NUL.
-bool StaysUnderRoot(std::string_view name) {
-  if (name.find('\0') != std::string_view::npos) return false;
-  if (!name.empty() && (name.front() == '/' || name.front() == '\\')) return false;
-  if (name.size() >= 2 && name[1] == ':') return false;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    const std::size_t end = name.find_first_of("/\\", start);
-    const std::string_view segment =
-        name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    if (segment == "..") return false;
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  return true;
 }
 
 }  // namespace
@@ -256,7 +234,9 @@ std::shared_ptr<Engine::AssetBundle> DownloadManager::LoadAssetBundleImmediate(
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                   std::istreambuf_iterator<char>());
   if (file.bad()) return nullptr;
-  return Engine::AssetBundle::LoadFromMemory(std::move(bytes));
+  // Silent by contract: callers log in their own words ("Load BMData failed.").
+  std::string ignoredReason;
+  return Engine::AssetBundle::TryLoadFromMemory(std::move(bytes), ignoredReason);
 }
 
 // --- Addressing ----------------------------------------------------------------
@@ -270,7 +250,7 @@ bool DownloadManager::isAbsoluteUrl(std::string_view url) { return Platform::Uri
 
 std::optional<std::string> DownloadManager::FormatPath(std::string_view file) const {
   if (!_downloadRootPath || !bmConfiger) return std::nullopt;
-  if (!StaysUnderRoot(file)) {
+  if (!Platform::IsContainedRelativePath(file)) {
     Platform::Log::Error("Bundle name [" + std::string(file) +
                          "] leaves the download root; it is not loaded.");
     return std::nullopt;
@@ -639,7 +619,7 @@ float DownloadManager::ProgressOfBundles(std::span<const std::string> bundlefile
     if (seen.insert(name).second) names.push_back(name);
   };
   for (const std::string& file : bundlefiles) {
-    if (!EndsWithIgnoreCase(file, ending)) {
+    if (!Platform::Text::EndsWithIgnoreCase(file, ending)) {
       Platform::Log::Warning("ProgressOfBundles only accept bundle files. " + file +
                              " is not a bundle file.");
       continue;

@@ -136,10 +136,14 @@ class DownloadManager final : public Engine::Component {
 
   // --- Configuration (read once by the set-up) ------------------------------
 
-  // The download settings; nullptr until read. A tool may adjust them (the
-  // parallel limit, say) before it requests downloads.
-  BMConfiger* Configer() { return bmConfiger ? &*bmConfiger : nullptr; }
+  // The download settings; nullptr until read.
   const BMConfiger* Configer() const { return bmConfiger ? &*bmConfiger : nullptr; }
+  // Overrides the configured parallel limit (tools such as a command-line
+  // fetcher); the next frame step starts downloads up to the new limit. Does
+  // nothing while the settings are not read.
+  void SetDownloadThreadsCount(std::int32_t count) {
+    if (bmConfiger) bmConfiger->downloadThreadsCount = count;
+  }
   // The build state of a configured bundle, or nullptr.
   const BundleBuildState* BuildStateOf(std::string_view bundleName) const {
     const auto found = buildStatesDict.find(bundleName);

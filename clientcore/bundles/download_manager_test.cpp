@@ -458,7 +458,7 @@ TEST_F(LocalRootTest, UnreadableBundleFileStopsTheSetUpWithoutFallback) {
   auto& manager = DownloadManager::Instance();
   EXPECT_FALSE(manager.ConfigLoaded());
   EXPECT_FALSE(manager.BuiltBundles().has_value());
-  EXPECT_EQ(Errors().back(), "Load BMData failed.");
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Load BMData failed."});
   EXPECT_TRUE(Warnings().empty());
 }
 
@@ -480,6 +480,8 @@ TEST_F(LocalRootTest, LoadAssetBundleReadsTheFileUnderTheRoot) {
   EXPECT_EQ(bundle->LoadText("hello"), "world");
   log_.Clear();
   EXPECT_EQ(DownloadManager::Instance().LoadAssetBundle("ui/missing"), nullptr);
+  std::ofstream(root_ / "ui" / "broken.assetBundle") << "not a zip archive";
+  EXPECT_EQ(DownloadManager::Instance().LoadAssetBundle("ui/broken"), nullptr);
   EXPECT_TRUE(log_.Entries().empty());
 }
 

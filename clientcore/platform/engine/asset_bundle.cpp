@@ -136,18 +136,19 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_
   return LoadFromMemory(std::move(bytes), kDefaultMaxEntrySize);
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_t> bytes, std::uint64_t maxEntrySize) {
+std::shared_ptr<AssetBundle> AssetBundle::TryLoadFromMemory(std::vector<std::uint8_t> bytes, std::string& reason,
+                                                          std::uint64_t maxEntrySize) {
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
   if (source == nullptr) {
-    LogLoadFailure(zip_error_strerror(&error));
+    reason = zip_error_strerror(&error);
     zip_error_fini(&error);
     return nullptr;
   }
   ZipPtr archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
   if (archive == nullptr) {
-    LogLoadFailure(std::string("the data is no zip archive (") + zip_error_strerror(&error) + ")");
+    reason = std::string("the data is no zip archive (") + zip_error_strerror(&error) + ")";
     zip_error_fini(&error);
     zip_source_free(source);
     return nullptr;
@@ -156,7 +157,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_
   // libzip shows a NUL inside an entry name as a blank, so the raw names of
   // the central directory are checked as well.
   if (std::string problem = internal::CheckRawEntryNames(bytes); !problem.empty()) {
-    LogLoadFailure(problem);
+    reason = problem;
     return nullptr;
   }
 
@@ -167,23 +168,30 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_
     zip_stat_init(&stat);
     if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &stat) != 0 ||
         (stat.valid & (ZIP_STAT_NAME | ZIP_STAT_SIZE)) != (ZIP_STAT_NAME | ZIP_STAT_SIZE)) {
-      LogLoadFailure("entry " + std::to_string(i) + " cannot be read (" + zip_strerror(archive.get()) + ")");
+      reason = "entry " + std::to_string(i) + " cannot be read (" + zip_strerror(archive.get()) + ")";
       return nullptr;
     }
     std::string name = stat.name;
     if (!internal::IsSafeEntryName(name)) {
-      LogLoadFailure("the entry '" + name + "' has a name that leaves the bundle.");
+      reason = "the entry '" + name + "' has a name that leaves the bundle.";
       return nullptr;
     }
     if (stat.size > maxEntrySize) {
-      LogLoadFailure("the entry '" + name + "' is " + std::to_string(stat.size) + " bytes, over the limit of " +
-                     std::to_string(maxEntrySize) + " bytes.");
+      reason = "the entry '" + name + "' is " + std::to_string(stat.size) + " bytes, over the limit of " +
+                     std::to_string(maxEntrySize) + " bytes.";
       return nullptr;
     }
     if (name.back() == '/') continue;  // a folder
     entries.push_back({std::move(name), static_cast<zip_uint64_t>(i), stat.size});
   }
   return std::make_shared<ZipAssetBundle>(std::move(bytes), std::move(archive), std::move(entries));
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_t> bytes, std::uint64_t maxEntrySize) {
+  std::string reason;
+  std::shared_ptr<AssetBundle> bundle = TryLoadFromMemory(std::move(bytes), reason, maxEntrySize);
+  if (!bundle) LogLoadFailure(reason);
+  return bundle;
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& path) {

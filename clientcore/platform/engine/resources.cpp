@@ -6,24 +6,16 @@
 
 #include "clientcore/platform/engine/headless_engine.h"
 #include "clientcore/platform/log.h"
+#include "clientcore/platform/relative_path.h"
 
 namespace Engine {
 
 namespace {
 
-// True when `name` stays inside the folder: relative, '/'-separated, no ".."
-// segment, no backslash, no NUL.
+// True when `name` stays inside the folder; resource names use '/' only.
 bool IsContainedName(std::string_view name) {
-  if (name.empty() || name.front() == '/') return false;
-  if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos) return false;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    std::size_t end = name.find('/', start);
-    if (end == std::string_view::npos) end = name.size();
-    if (name.substr(start, end - start) == "..") return false;
-    start = end + 1;
-  }
-  return true;
+  return !name.empty() && name.find('\\') == std::string_view::npos &&
+         Platform::IsContainedRelativePath(name);
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "clientcore/platform/relative_path.h"
+
 namespace Engine::internal {
 
 namespace {
@@ -70,16 +72,7 @@ std::optional<Directory> ReadDirectory(const Reader& in) {
 }  // namespace
 
 bool IsSafeEntryName(std::string_view name) {
-  if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
-  if (name.find('\0') != std::string_view::npos) return false;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    std::size_t end = name.find_first_of("/\\", start);
-    if (end == std::string_view::npos) end = name.size();
-    if (name.substr(start, end - start) == "..") return false;
-    start = end + 1;
-  }
-  return true;
+  return !name.empty() && Platform::IsContainedRelativePath(name);
 }
 
 std::string_view AssetStem(std::string_view name) {
