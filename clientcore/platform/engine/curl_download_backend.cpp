@@ -52,13 +52,11 @@ CurlDownloadBackend::CurlDownloadBackend(Settings settings)
   try {
     cache_ = DownloadCache::Open(settings_.cacheFolder);
   } catch (const std::exception& error) {
-    cacheError_ = error.what();
-    Platform::Log::Error(fmt::format("download cache unavailable: {}", cacheError_));
+    Platform::Log::Error(fmt::format("download cache unavailable: {}", error.what()));
   }
   const bool threaded = settings_.driver == Driver::kWorkerThread;
   disk_ = std::make_unique<internal::DownloadCacheWorkers>(threaded ? kDiskThreads : 0);
-  loop_ = std::make_unique<internal::CurlTransferLoop>(settings_, cache_.get(), cacheError_,
-                                                       *inbox_, *disk_);
+  loop_ = std::make_unique<internal::CurlTransferLoop>(settings_, cache_.get(), *inbox_, *disk_);
   if (threaded) {
     inbox_->SetWaker([loop = loop_.get()] { loop->Wake(); });
     worker_ = std::jthread([loop = loop_.get()](std::stop_token stop) {

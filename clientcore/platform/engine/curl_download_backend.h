@@ -15,6 +15,8 @@
 // CRC-32 differs is evicted and downloaded once more. A miss streams the body
 // to a temporary file in the cache folder while it arrives; when the transfer
 // ended well and the CRC-32 matches, the file is synced and renamed into place.
+// The cache only ever speeds things up: when the disk refuses an entry, the
+// download still succeeds with its checked bytes and a warning is logged.
 //
 // Errors (a handle's Error()):
 //   "HTTP status 404"                              a final status of 300 or more
@@ -91,9 +93,9 @@ class CurlDownloadBackend final : public IDownloadBackend {
   // it every frame; the backend is returned for its cache operations.
   static std::shared_ptr<CurlDownloadBackend> Install(Settings settings);
 
-  // Opens the cache; when that fails, the reason is logged and cached
-  // downloads fail with "download cache unavailable: " and the reason, while
-  // plain downloads still work.
+  // Opens the cache; when that fails, the error "download cache unavailable: "
+  // and the reason is logged, and cached downloads come from the network,
+  // checked but not stored.
   explicit CurlDownloadBackend(Settings settings);
   ~CurlDownloadBackend() override;
   CurlDownloadBackend(const CurlDownloadBackend&) = delete;
@@ -118,7 +120,6 @@ class CurlDownloadBackend final : public IDownloadBackend {
 
   Settings settings_;
   std::unique_ptr<DownloadCache> cache_;
-  std::string cacheError_;
   std::shared_ptr<internal::DownloadInbox> inbox_;
   std::unique_ptr<internal::DownloadCacheWorkers> disk_;
   std::unique_ptr<internal::CurlTransferLoop> loop_;

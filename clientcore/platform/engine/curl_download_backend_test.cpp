@@ -271,9 +271,10 @@ TEST(CurlDownloadBackendLifetimeTest, HandlesOutlivingTheBackendReportItsShutdow
   handle->Dispose();
 }
 
-TEST(CurlDownloadBackendCacheTest, UnusableCacheFailsCachedDownloadsOnly) {
+TEST(CurlDownloadBackendCacheTest, UnusableCacheStillDownloadsCheckedBytes) {
   internal::TempFolder folder("curl_download_backend_test");
-  WriteWholeFile(folder.path() / "not-a-folder", PatternBytes(1));
+  const Bytes content = PatternBytes(300'000);
+  WriteWholeFile(folder.path() / "not-a-folder", content);
   const std::string url = "file://" + (folder.path() / "not-a-folder").string();
   Platform::CapturingLogSink log;
   Platform::ScopedLogSink scoped(log);
@@ -282,16 +283,33 @@ TEST(CurlDownloadBackendCacheTest, UnusableCacheFailsCachedDownloadsOnly) {
   ASSERT_EQ(log.Messages(Platform::LogLevel::Error).size(), 1u);
   EXPECT_EQ(log.Messages(Platform::LogLevel::Error)[0].rfind("download cache unavailable: ", 0),
             0u);
+  EXPECT_EQ(backend.Cache(), nullptr);
 
-  auto cached = backend.DownloadCached(url, 1, {});
-  auto plain = backend.Download(url);
-  for (int frame = 0; frame < 1000 && !(cached->IsDone() && plain->IsDone()); ++frame) {
+  auto good = backend.DownloadCached(url, 1, Crc32Of(content));
+  auto wrong = backend.DownloadCached(url, 1, 0x1234u);
+  for (int frame = 0; frame < 1000 && !(good->IsDone() && wrong->IsDone()); ++frame) {
     backend.Pump();
   }
-  EXPECT_EQ(cached->Error().rfind("download cache unavailable: ", 0), 0u);
-  EXPECT_EQ(plain->Error(), "");
-  EXPECT_EQ(plain->Bytes(), PatternBytes(1));
+  EXPECT_EQ(good->Error(), "");
+  EXPECT_EQ(good->Bytes(), content);
+  EXPECT_EQ(wrong->Error().rfind("CRC-32 mismatch: expected 0x00001234", 0), 0u);
   EXPECT_EQ(backend.ClearOtherVersions(url, 1), 0u);
+}
+
+TEST_P(CurlDownloadBackendTest, EntryTheDiskRefusesIsDeliveredWithAWarning) {
+  Platform::CapturingLogSink log;
+  Platform::ScopedLogSink scoped(log);
+  const Bytes content = PatternBytes(200'000);
+  const std::string url = Source("refused.bin", content);
+  fs::remove_all(CacheFolder());  // every new entry now fails to open
+
+  auto handle = FetchCached(url, 1, Crc32Of(content));
+  EXPECT_EQ(handle->Error(), "");
+  EXPECT_EQ(handle->Bytes(), content);
+  ASSERT_EQ(log.Messages(Platform::LogLevel::Warning).size(), 1u);
+  EXPECT_EQ(log.Messages(Platform::LogLevel::Warning)[0].rfind(
+                "download of " + url + " not stored in the cache: cannot create ", 0),
+            0u);
 }
 
 }  // namespace

@@ -146,6 +146,10 @@ void FaultServer::AddRoutes() {
     response.set_redirect(request.get_param_value("to"), 302);
   });
 
+  server_->Get("/redirect-loop", [](const Request&, Response& response) {
+    response.set_redirect("/redirect-loop", 302);
+  });
+
   server_->Get(R"(/file/(.+))", [this](const Request& request, Response& response) {
     std::lock_guard lock(mutex_);
     auto found = files_.find(request.matches[1].str());

@@ -9,6 +9,7 @@
 //   /stall/<n>/<sent>              announces n, sends `sent`, then nothing until the server stops
 //   /slow/<chunks>/<size>/<gapMs>  announces and sends all chunks, pausing between them
 //   /redirect?to=<location>        302 to that location
+//   /redirect-loop                 302 to itself
 //   /file/<name>                   the bytes last given to SetFile(name), else 404
 //
 //   FaultServer server;

@@ -164,6 +164,14 @@ TEST_P(HttpFaultsTest, RedirectsAreFollowedOnlyToHttpAndHttps) {
   }
 }
 
+TEST_P(HttpFaultsTest, EndlessRedirectsStopAtTheLimit) {
+  Open({.maxRedirects = 3});
+  auto handle = Fetch("/redirect-loop");
+  EXPECT_NE(handle->Error().find("Maximum (3) redirects followed"), std::string::npos)
+      << handle->Error();
+  EXPECT_EQ(server_.Requests("/redirect-loop"), 4);
+}
+
 TEST_P(HttpFaultsTest, RefusedConnectionIsAnError) {
   const int port = FreeLoopbackPort();
   auto handle = backend_->Download(fmt::format("http://127.0.0.1:{}/x", port));

@@ -7,9 +7,12 @@
 #include <span>
 #include <stdexcept>
 
+#include <zlib.h>
+
 #include <fmt/format.h>
 
 #include "clientcore/platform/engine/download_cache.h"
+#include "clientcore/platform/log.h"
 
 namespace Engine::internal {
 namespace {
@@ -23,6 +26,11 @@ constexpr curl_off_t kMaxReserve = 64 * 1024 * 1024;
 constexpr std::size_t kMaxIdleEasyHandles = 32;
 constexpr std::chrono::milliseconds kMaxStallCheckInterval{100};
 constexpr std::chrono::microseconds kSpinBeforeSleep{50};
+
+std::uint32_t Crc32(std::uint32_t crc, const void* data, std::size_t size) {
+  return static_cast<std::uint32_t>(
+      crc32_z(crc, static_cast<const Bytef*>(data), static_cast<z_size_t>(size)));
+}
 
 std::string HttpStatusError(long status) { return fmt::format("HTTP status {}", status); }
 
@@ -93,7 +101,7 @@ class CurlTransfer {
       if (!transfer.receivingBody && !transfer.BeginBody()) return 0;
       const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
       transfer.body.insert(transfer.body.end(), bytes, bytes + length);
-      if (transfer.writer) transfer.writer->Append(std::span(bytes, length));
+      transfer.Store(std::span(bytes, length));
       transfer.state->received.store(transfer.body.size(), std::memory_order_relaxed);
       return length;
     } catch (const std::exception& error) {
@@ -123,7 +131,43 @@ class CurlTransfer {
     return true;
   }
 
-  void OpenEntry() { writer.emplace(cache->BeginWrite(state->request.url, state->request.version)); }
+  // Starts the cache entry; without one (no cache, or the disk refuses) the
+  // body is only kept in memory and its CRC-32 computed here.
+  void OpenEntry() {
+    if (cache != nullptr) {
+      try {
+        writer.emplace(cache->BeginWrite(state->request.url, state->request.version));
+        return;
+      } catch (const std::exception& error) {
+        WarnNotStored(error.what());
+      }
+    }
+    ownCrc = Crc32(0, body.data(), body.size());
+  }
+
+  // Streams received bytes to the cache entry, or into the own CRC-32.
+  void Store(std::span<const std::uint8_t> bytes) {
+    if (!state->request.cached) return;
+    if (writer) {
+      try {
+        return writer->Append(bytes);
+      } catch (const std::exception& error) {
+        WarnNotStored(error.what());
+        writer.reset();  // removes the temporary file
+        ownCrc = Crc32(0, body.data(), body.size());
+        return;
+      }
+    }
+    if (ownCrc) ownCrc = Crc32(*ownCrc, bytes.data(), bytes.size());
+  }
+
+  // CRC-32 of the body. REQUIRES: a cached download whose body began.
+  std::uint32_t BodyCrc() const { return writer ? writer->Crc() : ownCrc.value_or(0); }
+
+  void WarnNotStored(std::string_view reason) const {
+    Platform::Log::Warning(
+        fmt::format("download of {} not stored in the cache: {}", state->request.url, reason));
+  }
 
   // The reason the finished transfer failed, or "" when its bytes are good.
   std::string Verify(CURLcode code) {
@@ -150,7 +194,7 @@ class CurlTransfer {
       return ShortBodyError(body.size(), announced);
     }
     if (const auto& expected = state->request.crc) {
-      const std::uint32_t actual = writer ? writer->Crc() : 0;
+      const std::uint32_t actual = BodyCrc();
       if (actual != *expected) return CrcError(*expected, actual);
     }
     return {};
@@ -163,6 +207,7 @@ class CurlTransfer {
   DownloadBufferPool& buffers;
   std::vector<std::uint8_t> body;
   std::optional<DownloadCache::Writer> writer;
+  std::optional<std::uint32_t> ownCrc;  // kept while there is no writer
   std::string failure;   // why a callback ended the transfer
   std::string location;  // the last redirect target announced
   Clock::time_point lastActivity;
@@ -171,11 +216,10 @@ class CurlTransfer {
 };
 
 CurlTransferLoop::CurlTransferLoop(const CurlDownloadBackend::Settings& settings,
-                                   const DownloadCache* cache, std::string cacheError,
+                                   const DownloadCache* cache,
                                    DownloadInbox& inbox, DownloadCacheWorkers& disk)
     : settings_(settings),
       cache_(cache),
-      cacheError_(std::move(cacheError)),
       inbox_(inbox),
       disk_(disk),
       multi_(curl_multi_init()) {
@@ -242,10 +286,7 @@ void CurlTransferLoop::TakeCommands() {
 
 // Serves a cached download from its entry, or sends it to the network.
 void CurlTransferLoop::LookUp(std::shared_ptr<DownloadState> state) {
-  if (cache_ == nullptr) {
-    inbox_.Finish({std::move(state), "download cache unavailable: " + cacheError_, {}});
-    return;
-  }
+  if (cache_ == nullptr) return StartTransfer(std::move(state));  // fetched, not stored
   disk_.Run([cache = cache_, &inbox = inbox_, state = std::move(state)]() mutable {
     const DownloadRequest& request = state->request;
     try {
@@ -320,25 +361,26 @@ void CurlTransferLoop::CollectFinished() {
 }
 
 // Hands a verified cached body to the disk workers, which make it an entry
-// and then post the result; the transfer's connection is free at once.
+// and then post the result; the transfer's connection is free at once. A body
+// the cache cannot take is delivered all the same.
 void CurlTransferLoop::Commit(CurlTransfer& transfer) {
-  try {
-    if (!transfer.writer) transfer.OpenEntry();  // an empty body never opened one
-  } catch (const std::exception& error) {
-    return Finish(transfer, error.what());
-  }
+  if (!transfer.writer && transfer.body.empty() && !transfer.ownCrc) transfer.OpenEntry();
   DownloadResult result{transfer.state, {}, std::move(transfer.body)};
   const auto size = result.bytes.size();
   result.state->expected.store(static_cast<std::int64_t>(size), std::memory_order_relaxed);
   result.state->received.store(size, std::memory_order_relaxed);
+  if (!transfer.writer) {
+    inbox_.Finish(std::move(result));
+    return Remove(transfer);
+  }
   DownloadCache::Writer writer = std::move(*transfer.writer);
   transfer.writer.reset();
   disk_.Run([&inbox = inbox_, writer = std::move(writer), result = std::move(result)]() mutable {
     try {
       writer.Commit();
     } catch (const std::exception& error) {
-      result.error = error.what();
-      std::vector<std::uint8_t>().swap(result.bytes);
+      Platform::Log::Warning(fmt::format("download of {} not stored in the cache: {}",
+                                         result.state->request.url, error.what()));
     }
     inbox.Finish(std::move(result));
   });

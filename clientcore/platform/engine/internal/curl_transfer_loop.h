@@ -31,10 +31,11 @@ class CurlTransfer;
 
 class CurlTransferLoop {
  public:
-  // `cache` may be nullptr, then cached downloads fail with `cacheError`.
+  // `cache` may be nullptr: cached downloads then come from the network,
+  // checked but not stored.
   // REQUIRES: `settings`, `cache`, `inbox` and `disk` outlive the loop.
   CurlTransferLoop(const CurlDownloadBackend::Settings& settings, const DownloadCache* cache,
-                   std::string cacheError, DownloadInbox& inbox, DownloadCacheWorkers& disk);
+                   DownloadInbox& inbox, DownloadCacheWorkers& disk);
   ~CurlTransferLoop();
   CurlTransferLoop(const CurlTransferLoop&) = delete;
   CurlTransferLoop& operator=(const CurlTransferLoop&) = delete;
@@ -59,7 +60,6 @@ class CurlTransferLoop {
 
   const CurlDownloadBackend::Settings& settings_;
   const DownloadCache* cache_;
-  const std::string cacheError_;
   DownloadInbox& inbox_;
   DownloadCacheWorkers& disk_;
   CURLM* multi_;
