@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -82,17 +84,20 @@ TEST_F(FetchCommandTest, UnknownBundleAndMissingRootFail) {
   EXPECT_NE(missing.err.find("/nonexistent/root"), std::string::npos) << missing.err;
 }
 
-// Serves the packed folder over HTTP on 127.0.0.1; requests for `failing`
-// answer 500.
+// Serves the packed folder over HTTP on 127.0.0.1. Requests for `failing`
+// answer 500; requests for `stalling` hang until the server stops.
 class LocalServer {
  public:
-  LocalServer(const fs::path& folder, std::string failing = "") : failing_(std::move(failing)) {
+  LocalServer(const fs::path& folder, std::string failing = "", std::string stalling = "")
+      : failing_(std::move(failing)), stalling_(std::move(stalling)) {
     server_.set_mount_point("/", folder.string());
     server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
       if (!failing_.empty() && request.path.ends_with(failing_)) {
         response.status = 500;
         return httplib::Server::HandlerResponse::Handled;
       }
+      while (!stalling_.empty() && request.path.ends_with(stalling_) && !stopping_)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
       return httplib::Server::HandlerResponse::Unhandled;
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
@@ -100,6 +105,7 @@ class LocalServer {
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~LocalServer() {
+    stopping_ = true;
     server_.stop();
     thread_.join();
   }
@@ -107,6 +113,8 @@ class LocalServer {
 
  private:
   std::string failing_;
+  std::string stalling_;
+  std::atomic<bool> stopping_{false};
   httplib::Server server_;
   int port_ = 0;
   std::thread thread_;
@@ -136,6 +144,17 @@ TEST_F(FetchCommandTest, ChildOfAParentThatFailedForGoodIsReportedFailed) {
   EXPECT_EQ(LineOf(result.out, "ui_icons"), "ui_icons FAILED parent base failed") << result.out;
   EXPECT_TRUE(LineOf(result.out, "audio").starts_with("audio OK ")) << result.out;
   EXPECT_NE(result.err.find("failed for 3 times."), std::string::npos) << result.err;
+}
+
+TEST_F(FetchCommandTest, TimeoutBoundsTheWholeRun) {
+  LocalServer server(Root(), "", "/audio.assetBundle");
+  std::vector<std::string> args = FetchArgs(server.Url(), {"ui", "audio"});
+  args.insert(args.begin() + 1, {"--resources", (Root() / "resources").string()});
+  args[std::find(args.begin(), args.end(), "--timeout") - args.begin() + 1] = "1";
+  ProgramResult result = RunProgram(args);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(LineOf(result.out, "ui").starts_with("ui OK ")) << result.out;
+  EXPECT_EQ(LineOf(result.out, "audio"), "audio FAILED timed out after 1 s") << result.out;
 }
 
 }  // namespace
