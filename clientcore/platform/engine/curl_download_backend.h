@@ -22,7 +22,9 @@
 //   "HTTP status 404"                              a final status of 300 or more
 //   "CRC-32 mismatch: expected 0x0badf00d, got 0x12345678"   nothing is stored
 //   "body shorter than announced: 100 of 2048 bytes"
+//   "body cut short: the connection closed after 100 bytes"   (no length announced)
 //   "transfer stalled: no data for 30 s"           see Settings::stallTimeout
+//   "download disposed"                            Dispose() before the end
 //   "redirect refused: only http and https may be followed (file:///x)"
 //   libcurl's own text for connection, TLS and file failures.
 // Redirects are followed to http and https only; TLS always verifies the
