@@ -28,13 +28,6 @@ bool Send(DataSink& sink, const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-// The packaged cpp-httplib is built without ThreadSanitizer, which then cannot
-// see the library's own synchronisation and reports races inside it; the
-// reports about memory the library touches are set aside.
-extern "C" const char* __tsan_default_suppressions() {
-  return "called_from_lib:libcpp-httplib.so\n";
-}
-
 FaultServer::FaultServer(std::optional<TlsFiles> tls) : tls_(tls.has_value()) {
   if (tls) {
     server_ = std::make_unique<httplib::SSLServer>(tls->certificate.c_str(), tls->privateKey.c_str());

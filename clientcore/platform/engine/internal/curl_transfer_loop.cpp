@@ -407,6 +407,9 @@ void CurlTransferLoop::Finish(CurlTransfer& transfer, std::string error) {
   } else {
     inbox_.buffers.Give(std::move(transfer.body));
   }
+  // The temporary file of a failed cached download goes before the failure
+  // is posted: once a handle reports its error, nothing of it is on disk.
+  transfer.writer.reset();
   inbox_.Finish(std::move(result));
   Remove(transfer);
 }
