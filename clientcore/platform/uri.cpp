@@ -85,9 +85,20 @@ void NormalizeForScheme(std::string& text, UriUriA* uri) {
   if (authorityEnd == text.size() || text[authorityEnd] != '/') text.insert(authorityEnd, 1, '/');
 }
 
+// Without an authority a path must not begin with "//": written after
+// "scheme:" it would read as one ("x:/.//h" normalises to the path "//h",
+// which must not become the host of "x://h"). A "/." in front keeps it a
+// path and is removed again by the next normalisation (RFC 3986 3.3).
+void KeepPathOutOfAuthority(std::string& text, const UriUriA* uri) {
+  if (uri->hostText.first != nullptr || uri->scheme.first == nullptr) return;
+  const std::size_t pathStart = Range(uri->scheme).size() + 1;  // behind "scheme:"
+  if (text.compare(pathStart, 2, "//") == 0) text.insert(pathStart, "/.");
+}
+
 std::string Canonical(UriUriA* uri) {
   if (uriNormalizeSyntaxA(uri) != URI_SUCCESS) throw FormatException("URI cannot be normalised.");
   std::string text = ToText(uri);
+  KeepPathOutOfAuthority(text, uri);
   NormalizeForScheme(text, uri);
   return text;
 }

@@ -66,6 +66,29 @@ TEST(UriCanonical, NormalisesSyntaxAndWebSchemes) {
   }
 }
 
+// Removing dot segments can leave a path that begins with "//"; without an
+// authority it must stay a path, not turn into a host.
+TEST(UriCanonical, PathStartingWithTwoSlashesStaysAPath) {
+  struct Case {
+    std::string text;
+    std::string canonical;
+  };
+  const Case cases[] = {
+      {"HTTP:/.//4r?/HTT", "http:/.//4r?/HTT"},
+      {"http:/a/..//cdn.example.com/x", "http:/.//cdn.example.com/x"},
+      {"ab:/.//", "ab:/.//"},
+      {"ab:/a/..//b", "ab:/.//b"},
+      {"file:///x", "file:///x"},  // an empty authority is one
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string canonical = ToCanonicalAbsolute(c.text);
+    EXPECT_EQ(canonical, c.canonical);
+    EXPECT_EQ(ToCanonicalAbsolute(canonical), canonical);
+  }
+  EXPECT_EQ(Resolve("ab:/a/b", "..//c"), "ab:/.//c");
+}
+
 TEST(UriCanonical, RejectsRelativeAndMalformedTexts) {
   struct Case {
     std::string text;
