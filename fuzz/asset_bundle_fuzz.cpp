@@ -6,6 +6,11 @@
 // folders; every listed name is found, also by its stem; the text and binary
 // reads of an asset agree and stay within the entry size limit; after
 // Unload() every lookup answers none.
+//
+// The same input is also read as a list of entries for AssetBundleWriter;
+// the written archive must load with exactly the accepted entries, in order,
+// each read back byte for byte under its own name. Finish() may raise
+// IOException only for names the archive library cannot store.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,6 +20,9 @@
 #include <vector>
 
 #include "clientcore/platform/engine/asset_bundle.h"
+#include "clientcore/platform/engine/asset_bundle_writer.h"
+#include "clientcore/platform/errors.h"
+#include "clientcore/platform/text.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -61,13 +69,9 @@ void CheckAsset(Engine::AssetBundle& bundle, const std::string& name) {
   FUZZ_CHECK_MSG(bundle.LoadBytes(name) == bytes, name);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Fuzz::SilenceLog();
-  const std::shared_ptr<Engine::AssetBundle> bundle =
-      Engine::AssetBundle::LoadFromMemory(std::vector<std::uint8_t>(data, data + size), kMaxEntrySize);
-  if (bundle == nullptr) return 0;
+void CheckLoaded(const std::vector<std::uint8_t>& bytes) {
+  const std::shared_ptr<Engine::AssetBundle> bundle = Engine::AssetBundle::LoadFromMemory(bytes, kMaxEntrySize);
+  if (bundle == nullptr) return;
   FUZZ_CHECK(!bundle->IsUnloaded());
 
   const std::vector<std::string> names = bundle->AssetNames();
@@ -81,5 +85,64 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK_MSG(!bundle->LoadBytes(name), name);
     FUZZ_CHECK_MSG(!bundle->LoadText(name), name);
   }
+}
+
+bool IsStorableName(std::string_view name) {
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') return false;
+  }
+  return Platform::Text::IsValidUtf8(name);
+}
+
+struct WrittenEntry {
+  std::string name;
+  std::vector<std::uint8_t> bytes;
+};
+
+// Entries as [name length][name][data length][data], at most eight.
+void CheckWriterRoundTrip(Fuzz::Reader in) {
+  const auto compression = (in.Byte() & 1) != 0 ? Engine::BundleCompression::Store : Engine::BundleCompression::Deflate;
+  Engine::AssetBundleWriter writer(compression);
+  std::vector<WrittenEntry> accepted;
+  for (int i = 0; i < 8 && !in.Empty(); ++i) {
+    std::string name(in.Bytes(in.Byte() % 32));
+    const std::string_view content = in.Bytes(in.Byte());
+    std::vector<std::uint8_t> bytes(content.begin(), content.end());
+    bool repeated = false;
+    for (const WrittenEntry& entry : accepted) repeated = repeated || entry.name == name;
+    const bool added = writer.AddBytes(name, bytes);
+    const bool acceptable = !repeated && (IsSafeRelativeName(name) || (name.size() > 1 && name.back() == '/' &&
+                                                                       IsSafeRelativeName(name.substr(0, name.size() - 1))));
+    if (!acceptable) FUZZ_CHECK_MSG(!added, name);
+    if (added) accepted.push_back({std::move(name), std::move(bytes)});
+  }
+  std::vector<std::uint8_t> archive;
+  try {
+    archive = writer.Finish();
+  } catch (const Platform::IOException& error) {
+    // libzip stores UTF-8 names only, without control characters other than
+    // tab, CR and LF; the writer accepts such names and fails here.
+    bool storable = true;
+    for (const WrittenEntry& entry : accepted) storable = storable && IsStorableName(entry.name);
+    FUZZ_CHECK_MSG(!storable, error.what());
+    return;
+  }
+  const std::shared_ptr<Engine::AssetBundle> bundle = Engine::AssetBundle::LoadFromMemory(archive, kMaxEntrySize);
+  FUZZ_CHECK(bundle != nullptr);
+  std::vector<std::string> expectedNames;
+  for (const WrittenEntry& entry : accepted) {
+    if (entry.name.back() == '/') continue;  // a folder: no asset
+    expectedNames.push_back(entry.name);
+    FUZZ_CHECK_MSG(bundle->LoadBytes(entry.name) == entry.bytes, entry.name);
+  }
+  FUZZ_CHECK(bundle->AssetNames() == expectedNames);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Fuzz::SilenceLog();
+  CheckLoaded(std::vector<std::uint8_t>(data, data + size));
+  CheckWriterRoundTrip(Fuzz::Reader(Fuzz::AsText(data, size)));
   return 0;
 }
