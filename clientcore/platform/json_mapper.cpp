@@ -282,8 +282,12 @@ double ReadDouble(const boost::json::value& json, const Path* path) {
 
 float ReadFloat(const boost::json::value& json, const Path* path) {
   const double value = ReadDouble(json, path);
-  if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
-    ThrowOutOfRange(path, json, "a float");
+  // A double just above the largest float still rounds to it, and the
+  // shortest text of that float ("3.4028235E+38") is such a double; only a
+  // value that rounds to infinity is out of range: from the midpoint between
+  // the largest float and 2^128 on (the tie rounds to even, to infinity).
+  constexpr double kRoundsToInfinity = 0x1.ffffffp+127;
+  if (std::isfinite(value) && std::fabs(value) >= kRoundsToInfinity) ThrowOutOfRange(path, json, "a float");
   return static_cast<float>(value);
 }
 

@@ -318,6 +318,22 @@ TEST(JsonRead, FloatingPointValuesRoundTripExactly) {
   EXPECT_EQ(FromJson<float>("1e-50"), 0.0f);
 }
 
+// The shortest text of the largest float is a double above it, which must
+// still read back as that float.
+TEST(JsonRead, FloatLimitsRoundTrip) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  const float cases[] = {kMax, -kMax, std::nextafter(kMax, 0.0f), std::numeric_limits<float>::min(),
+                         std::numeric_limits<float>::denorm_min()};
+  for (const float value : cases) {
+    SCOPED_TRACE(ToJson(value));
+    EXPECT_EQ(FromJson<float>(ToJson(value)), value);
+  }
+  EXPECT_EQ(ToJson(kMax), "3.4028235E+38");
+  EXPECT_EQ(FromJson<float>("3.4028235677973362e38"), kMax);  // just below the midpoint to infinity
+  ExpectFormatError([] { FromJson<float>("3.4028235677973366e38"); },
+                    "JSON value: 3.4028235677973366E+38 is out of range for a float.");
+}
+
 TEST(JsonRead, WrongTypesNameTheMemberPath) {
   struct Case {
     const char* json;
