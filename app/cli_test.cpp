@@ -53,7 +53,7 @@ constexpr const char* kLaidOut =
     "}\n";
 
 TEST(PrettyCommandTest, FileAndStdinGiveTheSameLayout) {
-  TempFolder folder;
+  TempFolder folder("clientcore-app-test");
   std::ofstream(folder / "config.json") << kCompact;
   ProgramResult fromFile = RunProgram({"pretty", (folder / "config.json").string()});
   EXPECT_EQ(fromFile.exitCode, 0) << fromFile.err;

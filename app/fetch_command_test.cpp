@@ -22,16 +22,16 @@ const std::vector<std::string> kAllBundles = {"base", "ui", "ui_icons", "level_f
 class FetchCommandTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    packed_ = new TempFolder();
+    packed_ = new TempFolder("clientcore-fetch-test");
     ProgramResult result =
-        RunProgram({"pack", kExampleAssets.string(), "--out", (packed_->Path() / "out").string()});
+        RunProgram({"pack", kExampleAssets.string(), "--out", (packed_->path() / "out").string()});
     ASSERT_EQ(result.exitCode, 0) << result.err;
   }
   static void TearDownTestSuite() {
     delete packed_;
     packed_ = nullptr;
   }
-  static fs::path Root() { return packed_->Path() / "out" / "Standalones"; }
+  static fs::path Root() { return packed_->path() / "out" / "Standalones"; }
 
   std::vector<std::string> FetchArgs(const std::string& root, const std::vector<std::string>& bundles) {
     std::vector<std::string> args = {"fetch", "--root", root, "--cache", (cache_ / "cache").string(),
@@ -41,7 +41,7 @@ class FetchCommandTest : public ::testing::Test {
   }
 
   static TempFolder* packed_;
-  TempFolder cache_;
+  TempFolder cache_{"clientcore-fetch-cache"};
 };
 TempFolder* FetchCommandTest::packed_ = nullptr;
 

@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 const fs::path kExampleAssets = fs::path(CLIENTCORE_EXAMPLES) / "assets";
 
 TEST(PackCommandTest, WritesBundlesConfigurationAndShippedTexts) {
-  TempFolder out;
-  ProgramResult result = RunProgram({"pack", kExampleAssets.string(), "--out", out.Path().string()});
+  TempFolder out("clientcore-app-test");
+  ProgramResult result = RunProgram({"pack", kExampleAssets.string(), "--out", out.path().string()});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_NE(result.out.find("base new version 1"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("packed 6 bundles into"), std::string::npos) << result.out;
@@ -37,7 +37,7 @@ TEST(PackCommandTest, WritesBundlesConfigurationAndShippedTexts) {
 }
 
 TEST(PackCommandTest, RepackRaisesTheVersionOfChangedBundlesOnly) {
-  TempFolder work;
+  TempFolder work("clientcore-app-test");
   fs::copy(kExampleAssets, work / "assets", fs::copy_options::recursive);
   const std::vector<std::string> pack = {"pack", (work / "assets").string(), "--out",
                                          (work / "out").string(), "--platform", "Android"};
@@ -79,7 +79,7 @@ TEST(PackCommandTest, RefusesBadInputBeforeWritingAnything) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    TempFolder work;
+    TempFolder work("clientcore-app-test");
     for (const auto& folder : c.folders) {
       fs::create_directories(work / "assets" / folder);
       std::ofstream(work / "assets" / folder / "file.txt") << "x";

@@ -64,7 +64,7 @@ TEST(ReddotCommandTest, BadLinesAreReportedByNumberAndTheRunGoesOn) {
 }
 
 TEST(ReddotCommandTest, DebugPrintGoesToTheLogAndScriptFileIsRead) {
-  TempFolder folder;
+  TempFolder folder("clientcore-app-test");
   std::ofstream(folder / "script.txt") << "fresh mail 2\nfresh mail.1 3\nprint mail\nprint nothing\n";
   ProgramResult result = RunProgram({"reddot", "--script", (folder / "script.txt").string()});
   EXPECT_EQ(result.exitCode, 0) << result.err;

@@ -1,5 +1,5 @@
-// Helpers for tests of the download cache and backend: a temporary folder
-// removed with all it holds, whole-file reads and writes, patterned bytes and
+// Helpers for tests of the download cache and backend: the temporary folder
+// of the platform test helpers, whole-file reads and writes, patterned bytes and
 // their CRC-32. Test code only.
 // Thread-safety: as the standard library's file operations.
 #pragma once
@@ -17,31 +17,11 @@
 #include <system_error>
 #include <vector>
 
+#include "clientcore/platform/testing/temp_folder.h"
+
 namespace Engine::internal {
 
-// A fresh folder under the system's temporary folder.
-class TempFolder {
- public:
-  explicit TempFolder(std::string_view prefix) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / (std::string(prefix) + ".XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
-    }
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempFolder = Platform::Testing::TempFolder;
 
 // Every regular file under `folder`, recursively.
 inline std::vector<std::filesystem::path> FilesUnder(const std::filesystem::path& folder) {
