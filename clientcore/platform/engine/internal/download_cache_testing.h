@@ -4,7 +4,6 @@
 // Thread-safety: as the standard library's file operations.
 #pragma once
 
-#include <stdlib.h>
 #include <zlib.h>
 
 #include <cstdint>
