@@ -144,6 +144,55 @@ void CheckCounts(const Client::RDTipsMgr& registry, const Model& model, std::str
   }
 }
 
+// One operation; its low three bits choose it, the others its listener,
+// count width or flag.
+void Apply(std::uint8_t op, const std::string& key, Fuzz::Reader& in, Client::RDTipsMgr& registry, Model& model) {
+  const int id = op >> 4 & 3;
+  const bool flag = (op & 8) != 0;
+  switch (op & 7) {
+    case 0:
+    case 1: {
+      calls.clear();
+      std::int32_t count = 0;
+      if ((op & 7) == 0) {
+        count = flag ? in.Int32() : static_cast<std::int8_t>(in.Byte());
+        registry.Fresh(key, count);
+      } else {
+        count = flag ? 1 : 0;
+        registry.Fresh(key, flag);
+      }
+      model.Fresh(key, registry.Enable ? count : 0);
+      FUZZ_CHECK_MSG(calls == model.ExpectedCalls(), std::to_string(calls.size()) + " calls, expected " +
+                                                         std::to_string(model.ExpectedCalls().size()));
+      break;
+    }
+    case 2:
+      registry.Register(key, ListenerOf(id));
+      model.Register(key, id);
+      break;
+    case 3:
+      registry.Register(key, Client::Listener());
+      model.Register(key, -1);
+      break;
+    case 4:
+      registry.Deregister(key, ListenerOf(id));
+      model.Deregister(key, id);
+      break;
+    case 5:
+      registry.Enable = !registry.Enable;
+      break;
+    case 6: {
+      std::vector<Client::RDTipsMgr::StoredKey> stored = registry.StoredKeys("");
+      std::sort(stored.begin(), stored.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+      FUZZ_CHECK(stored == model.StoredKeys());
+      break;
+    }
+    default:
+      registry.DebugPrint(key, flag);
+      break;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -155,44 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (!in.Empty()) {
     const std::uint8_t op = in.Byte();
     key = NextKey(in, key);
-    const int id = op >> 4 & 3;
-    switch (op & 7) {
-      case 0:
-      case 1: {
-        const std::int32_t count = (op & 8) != 0 ? in.Int32() : static_cast<std::int8_t>(in.Byte());
-        calls.clear();
-        registry.Fresh(key, count);
-        model.Fresh(key, registry.Enable ? count : 0);
-        FUZZ_CHECK_MSG(calls == model.ExpectedCalls(), std::to_string(calls.size()) + " calls, expected " +
-                                                           std::to_string(model.ExpectedCalls().size()));
-        break;
-      }
-      case 2:
-        registry.Register(key, ListenerOf(id));
-        model.Register(key, id);
-        break;
-      case 3:
-        registry.Register(key, Client::Listener());
-        model.Register(key, -1);
-        break;
-      case 4:
-        registry.Deregister(key, ListenerOf(id));
-        model.Deregister(key, id);
-        break;
-      case 5:
-        registry.Enable = !registry.Enable;
-        break;
-      case 6: {
-        std::vector<Client::RDTipsMgr::StoredKey> stored = registry.StoredKeys("");
-        std::sort(stored.begin(), stored.end(),
-                  [](const auto& a, const auto& b) { return a.key < b.key; });
-        FUZZ_CHECK(stored == model.StoredKeys());
-        break;
-      }
-      default:
-        registry.DebugPrint(key, (op & 8) != 0);
-        break;
-    }
+    Apply(op, key, in, registry, model);
     CheckCounts(registry, model, key);
   }
   return 0;
