@@ -67,6 +67,7 @@ class BundleServer {
         response.set_content("server trouble", "text/plain");
         return;
       }
+      std::lock_guard lock(mutex_);
       const auto found = files_.find(file);
       if (found == files_.end()) {
         response.status = 404;
@@ -93,8 +94,9 @@ class BundleServer {
     thread_.join();
   }
 
-  // Serves `bytes` as <root>/<file>. REQUIRES: called before any download.
+  // Serves `bytes` as <root>/<file>.
   void Put(const std::string& file, std::vector<std::uint8_t> bytes) {
+    std::lock_guard lock(mutex_);
     files_[file] = std::move(bytes);
   }
   std::string Root() const { return "http://127.0.0.1:" + std::to_string(port_) + "/bundles/Android"; }
