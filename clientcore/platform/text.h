@@ -5,12 +5,12 @@
 // ordinal order), these helpers decode and answer in its terms.
 //
 // Ill-formed input never fails: ToUtf16 turns each ill-formed UTF-8 sequence
-// into U+FFFD (a stray or invalid byte on its own, or a truncated or overlong
-// sequence with its continuation bytes), ToUtf8 turns each unpaired surrogate
-// into U+FFFD, exactly as the managed runtime's UTF-8 encoding does. The
-// comparison, search and case functions treat an ill-formed sequence as
-// U+FFFD for matching, never match it against a valid character, and copy it
-// unchanged into their results.
+// into one U+FFFD (a stray or invalid byte on its own, or a truncated or
+// overlong sequence with its continuation bytes; the managed runtime's decoder
+// writes one per maximal invalid part instead, two for C0 80), and ToUtf8
+// turns each unpaired surrogate into U+FFFD. The comparison, search and case
+// functions treat an ill-formed sequence as U+FFFD for matching, never match
+// it against a valid character, and copy it unchanged into their results.
 //
 //   ToUtf16("h\xC3\xA9")        == u"h\u00e9"
 //   ToUtf8(u"\xD800!")          == "\xEF\xBF\xBD!"
