@@ -2,11 +2,10 @@
 
 #include <boost/describe.hpp>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
+#include "clientcore/platform/files.h"
 #include "clientcore/platform/json_mapper.h"
 
 namespace App {
@@ -35,13 +34,11 @@ BOOST_DESCRIBE_STRUCT(StoredLedger, (),
 
 Client::BundleBuildStates ReadBuildLedger(const std::filesystem::path& file) {
   Client::BundleBuildStates ledger;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return ledger;
-  std::ostringstream text;
-  text << in.rdbuf();
+  const std::optional<std::string> text = Platform::Files::ReadText(file);
+  if (!text) return ledger;
   StoredLedger stored;
   try {
-    stored = Platform::Json::FromJson<StoredLedger>(text.str());
+    stored = Platform::Json::FromJson<StoredLedger>(*text);
   } catch (const std::exception& error) {
     throw std::runtime_error(file.string() + ": " + error.what());
   }

@@ -4,10 +4,8 @@
 #include <fmt/ostream.h>
 
 #include <chrono>
-#include <fstream>
 #include <map>
 #include <ostream>
-#include <sstream>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -21,6 +19,7 @@
 #include "clientcore/bundles/bundle_build_state.h"
 #include "clientcore/bundles/bundle_data_state.h"
 #include "clientcore/platform/engine/asset_bundle_writer.h"
+#include "clientcore/platform/files.h"
 #include "clientcore/platform/json_mapper.h"
 
 namespace App {
@@ -30,27 +29,13 @@ namespace fs = std::filesystem;
 
 constexpr const char* kLedgerFile = "BuildLedger.json";
 
-// Writes beside the target and renames, so a reader never sees half a file.
-void WriteTextAtomically(const fs::path& target, const std::string& text) {
-  fs::path temporary = target;
-  temporary += ".partial";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!out.flush()) throw std::runtime_error("cannot write " + temporary.string());
-  }
-  fs::rename(temporary, target);
-}
-
 // The build states the previous pack shipped, by bundle name: their versions
 // carry over to bundles that did not change.
 std::map<std::string, Client::BundleBuildState> ReadPreviousStates(const fs::path& file) {
   std::map<std::string, Client::BundleBuildState> states;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return states;
-  std::ostringstream text;
-  text << in.rdbuf();
-  for (auto& state : Platform::Json::FromJson<std::vector<Client::BundleBuildState>>(text.str()))
+  const std::optional<std::string> text = Platform::Files::ReadText(file);
+  if (!text) return states;
+  for (auto& state : Platform::Json::FromJson<std::vector<Client::BundleBuildState>>(*text))
     states[state.bundleName] = std::move(state);
   return states;
 }
@@ -91,7 +76,7 @@ class Packer {
                                  packed.data.includs.back() + "\" cannot go into a bundle");
     }
     std::vector<std::uint8_t> bytes = writer.Finish();
-    WriteBytesAtomically(folder_ / (bundle.name + "." + manifest_.suffix), bytes);
+    Platform::Files::WriteAtomically(folder_ / (bundle.name + "." + manifest_.suffix), bytes);
 
     std::string md5 = Md5Hex(bytes);
     bool changed = ledger_.UpdateBuildStates(Client::AssetBundleState(
@@ -125,14 +110,10 @@ class Packer {
 
   void WriteLedger() {
     ledger_.lastBuildTimeUtc = NowMilliseconds();
-    WriteTextAtomically(folder_ / kLedgerFile, BuildLedgerToJson(ledger_));
+    Platform::Files::WriteAtomically(folder_ / kLedgerFile, BuildLedgerToJson(ledger_));
   }
 
  private:
-  static void WriteBytesAtomically(const fs::path& target, const std::vector<std::uint8_t>& bytes) {
-    WriteTextAtomically(target, std::string(bytes.begin(), bytes.end()));
-  }
-
   const PackManifest& manifest_;
   const PackOptions& options_;
   fs::path folder_;
@@ -170,10 +151,10 @@ void WriteConfiguration(const fs::path& folder, const Client::BundleDataState& b
   data.AddText("BMConfiger", configer);
   data.WriteToFile(folder / "BM.data");
   const fs::path resources = folder / "resources";
-  WriteTextAtomically(resources / "Urls.json", Client::BMUrls::SerializeToString(MakeUrls()));
-  WriteTextAtomically(resources / "BundleData.json", bundleData);
-  WriteTextAtomically(resources / "BuildStates.json", buildStates);
-  WriteTextAtomically(resources / "BMConfiger.json", configer);
+  Platform::Files::WriteAtomically(resources / "Urls.json", Client::BMUrls::SerializeToString(MakeUrls()));
+  Platform::Files::WriteAtomically(resources / "BundleData.json", bundleData);
+  Platform::Files::WriteAtomically(resources / "BuildStates.json", buildStates);
+  Platform::Files::WriteAtomically(resources / "BMConfiger.json", configer);
 }
 
 }  // namespace

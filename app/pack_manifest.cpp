@@ -2,12 +2,11 @@
 
 #include <boost/describe.hpp>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "clientcore/platform/files.h"
 #include "clientcore/platform/json_mapper.h"
 
 namespace App {
@@ -16,14 +15,6 @@ BOOST_DESCRIBE_STRUCT(ManifestBundle, (), (name, parent, priority))
 BOOST_DESCRIBE_STRUCT(PackManifest, (), (suffix, threads, retries, useCache, useCRC, bundles))
 
 namespace {
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void CheckNames(const PackManifest& manifest) {
   if (manifest.bundles.empty()) throw std::runtime_error("bundles.json lists no bundles");
@@ -85,7 +76,9 @@ PackManifest ReadPackManifest(const std::filesystem::path& assetsFolder) {
   std::filesystem::path file = assetsFolder / "bundles.json";
   PackManifest manifest;
   try {
-    manifest = Platform::Json::FromJson<PackManifest>(ReadText(file));
+    const std::optional<std::string> text = Platform::Files::ReadText(file);
+    if (!text) throw std::runtime_error("cannot read it");
+    manifest = Platform::Json::FromJson<PackManifest>(*text);
   } catch (const std::exception& error) {
     throw std::runtime_error(file.string() + ": " + error.what());
   }

@@ -1,25 +1,25 @@
 #include "app/pretty_command.h"
 
-#include <fstream>
 #include <istream>
+#include <iterator>
 #include <ostream>
-#include <sstream>
 #include <stdexcept>
 
 #include "clientcore/bundles/json_formatter.h"
+#include "clientcore/platform/files.h"
 
 namespace App {
 
 int RunPretty(const PrettyOptions& options, Streams streams) {
-  std::ostringstream text;
+  std::string text;
   if (options.input == "-") {
-    text << streams.in.rdbuf();
+    text.assign(std::istreambuf_iterator<char>(streams.in), std::istreambuf_iterator<char>());
+  } else if (auto file = Platform::Files::ReadText(options.input)) {
+    text = std::move(*file);
   } else {
-    std::ifstream file(options.input, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot read " + options.input);
-    text << file.rdbuf();
+    throw std::runtime_error("cannot read " + options.input);
   }
-  streams.out << Client::JsonFormatter::PrettyPrint(text.str()) << '\n';
+  streams.out << Client::JsonFormatter::PrettyPrint(text) << '\n';
   return kSuccess;
 }
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "clientcore/platform/files.h"
 #include "clientcore/platform/testing/temp_folder.h"
 
 namespace App::Testing {
@@ -26,8 +26,7 @@ inline std::string ShellQuote(const std::string& text) {
 }
 
 inline std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return Platform::Files::ReadText(path).value_or("");
 }
 
 using TempFolder = Platform::Testing::TempFolder;

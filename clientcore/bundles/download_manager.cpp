@@ -1,7 +1,6 @@
 #include "clientcore/bundles/download_manager.h"
 
 #include <filesystem>
-#include <fstream>
 #include <unordered_set>
 
 #include "clientcore/bundles/bm_utility.h"
@@ -10,6 +9,7 @@
 #include "clientcore/platform/engine/resources.h"
 #include "clientcore/platform/engine/scene_object.h"
 #include "clientcore/platform/errors.h"
+#include "clientcore/platform/files.h"
 #include "clientcore/platform/json_mapper.h"
 #include "clientcore/platform/log.h"
 #include "clientcore/platform/relative_path.h"
@@ -229,14 +229,11 @@ std::shared_ptr<Engine::AssetBundle> DownloadManager::LoadAssetBundleImmediate(
     const std::string& fullPath) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(fullPath, error)) return nullptr;
-  std::ifstream file(fullPath, std::ios::binary);
-  if (!file) return nullptr;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                  std::istreambuf_iterator<char>());
-  if (file.bad()) return nullptr;
+  std::optional<std::vector<std::uint8_t>> bytes = Platform::Files::ReadBytes(fullPath);
+  if (!bytes) return nullptr;
   // Silent by contract: callers log in their own words ("Load BMData failed.").
   std::string ignoredReason;
-  return Engine::AssetBundle::TryLoadFromMemory(std::move(bytes), ignoredReason);
+  return Engine::AssetBundle::TryLoadFromMemory(std::move(*bytes), ignoredReason);
 }
 
 // --- Addressing ----------------------------------------------------------------

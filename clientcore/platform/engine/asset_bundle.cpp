@@ -2,14 +2,13 @@
 
 #include <zip.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
 
 #include "clientcore/platform/engine/internal/zip_names.h"
+#include "clientcore/platform/files.h"
 #include "clientcore/platform/log.h"
 
 namespace Engine {
@@ -199,17 +198,12 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::pa
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& path, std::uint64_t maxEntrySize) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    LogLoadFailure("the file " + path.string() + " cannot be opened.");
-    return nullptr;
-  }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
+  std::optional<std::vector<std::uint8_t>> bytes = Platform::Files::ReadBytes(path);
+  if (!bytes) {
     LogLoadFailure("the file " + path.string() + " cannot be read.");
     return nullptr;
   }
-  return LoadFromMemory(std::move(bytes), maxEntrySize);
+  return LoadFromMemory(std::move(*bytes), maxEntrySize);
 }
 
 }  // namespace Engine

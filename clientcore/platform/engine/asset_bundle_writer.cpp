@@ -3,13 +3,13 @@
 #include <zip.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <system_error>
 #include <utility>
 
 #include "clientcore/platform/engine/internal/zip_names.h"
 #include "clientcore/platform/errors.h"
+#include "clientcore/platform/files.h"
 
 namespace Engine {
 
@@ -84,21 +84,7 @@ std::vector<std::uint8_t> AssetBundleWriter::Finish() const {
 }
 
 void AssetBundleWriter::WriteToFile(const std::filesystem::path& path) const {
-  std::vector<std::uint8_t> bytes = Finish();
-  std::filesystem::path temporary = path;
-  temporary += ".partial";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) Fail(temporary.string(), "write failed");
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
-    Fail(path.string(), "rename failed");
-  }
+  Platform::Files::WriteAtomically(path, Finish());
 }
 
 }  // namespace Engine

@@ -1,10 +1,9 @@
 #include "clientcore/platform/engine/resources.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "clientcore/platform/engine/headless_engine.h"
+#include "clientcore/platform/files.h"
 #include "clientcore/platform/log.h"
 #include "clientcore/platform/relative_path.h"
 
@@ -16,14 +15,6 @@ namespace {
 bool IsContainedName(std::string_view name) {
   return !name.empty() && name.find('\\') == std::string_view::npos &&
          Platform::IsContainedRelativePath(name);
-}
-
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return text;
 }
 
 }  // namespace
@@ -67,7 +58,7 @@ std::optional<std::string> ResourceStore::LoadFromFolder(std::string_view name) 
     if (!entry.is_regular_file(error) || entry.path().stem().string() != stem) continue;
     if (!best || entry.path().filename() < best->filename()) best = entry.path();
   }
-  return best ? ReadWholeFile(*best) : std::nullopt;
+  return best ? Platform::Files::ReadText(*best) : std::nullopt;
 }
 
 namespace Resources {
