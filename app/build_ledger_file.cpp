@@ -54,8 +54,8 @@ Client::BundleBuildStates ReadBuildLedger(const std::filesystem::path& file) {
 }
 
 std::string BuildLedgerToJson(const Client::BundleBuildStates& ledger) {
-  StoredLedger stored{ledger.mainVersion, ledger.subVersion, ledger.dataVersion,
-                      ledger.lastBuildTimeUtc, {}};
+  StoredLedger stored{
+      ledger.mainVersion, ledger.subVersion, ledger.dataVersion, ledger.lastBuildTimeUtc, {}};
   for (const auto& s : ledger.buildStates)
     stored.buildStates.push_back({s.bundleName, s.size, s.md5, s.compressedSize});
   return Platform::Json::ToJson(stored);

@@ -14,8 +14,10 @@ namespace App {
 namespace {
 
 void AddPack(CLI::App& app, PackOptions& options) {
-  auto* cmd = app.add_subcommand("pack", "Build zip bundles, BM.data and the shipped texts from a folder of assets");
-  cmd->add_option("ASSETS", options.assets, "folder with one sub-folder per bundle and a bundles.json")
+  auto* cmd = app.add_subcommand(
+      "pack", "Build zip bundles, BM.data and the shipped texts from a folder of assets");
+  cmd->add_option("ASSETS", options.assets,
+                  "folder with one sub-folder per bundle and a bundles.json")
       ->required();
   cmd->add_option("--out", options.out, "output folder; bundles go to OUT/<platform>/")->required();
   cmd->add_option("--platform", options.platform, "target platform")
@@ -25,12 +27,14 @@ void AddPack(CLI::App& app, PackOptions& options) {
 
 void AddFetch(CLI::App& app, FetchOptions& options) {
   auto* cmd = app.add_subcommand("fetch", "Download bundles through the download manager");
-  cmd->add_option("--root", options.root, "download root: a folder or an http/https URL (path variables allowed)")
+  cmd->add_option("--root", options.root,
+                  "download root: a folder or an http/https URL (path variables allowed)")
       ->required();
   cmd->add_option("--platform", options.platform, "running platform")
       ->check(CLI::IsMember({"Windows", "macOS", "iPhone", "Android", "Linux"}))
       ->capture_default_str();
-  cmd->add_option("--resources", options.resources, "folder of the built-in texts (default ROOT/resources for a folder root)");
+  cmd->add_option("--resources", options.resources,
+                  "folder of the built-in texts (default ROOT/resources for a folder root)");
   cmd->add_option("--cache", options.cache, "download cache folder");
   cmd->add_option("--threads", options.threads, "parallel downloads (default: the configuration's)")
       ->check(CLI::PositiveNumber);

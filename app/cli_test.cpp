@@ -18,8 +18,8 @@ TEST(CliTest, ExitCodesForHelpAndBadUsage) {
       {{"reddot", "--help"}, 0},
       {{}, 2},
       {{"nonsense"}, 2},
-      {{"pack", "assets"}, 2},                          // --out missing
-      {{"fetch", "base"}, 2},                           // --root missing
+      {{"pack", "assets"}, 2},  // --out missing
+      {{"fetch", "base"}, 2},   // --root missing
       {{"fetch", "--root", "/x", "--threads", "0", "base"}, 2},
       {{"pack", "a", "--out", "b", "--platform", "Amiga"}, 2},
   };

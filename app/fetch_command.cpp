@@ -55,11 +55,12 @@ RootSetting ResolveRoot(const FetchOptions& options, Engine::RuntimePlatform pla
                                                      : Client::BuildPlatform::Standalones;
   fs::path folder = Client::BMUtility::InterpretPath(options.root, buildPlatform);
   bool hasVariables = options.root.find("$(") != std::string::npos;
-  setting.manualUrl = hasVariables ? options.root : fs::absolute(folder).lexically_normal().string();
+  setting.manualUrl =
+      hasVariables ? options.root : fs::absolute(folder).lexically_normal().string();
   if (!setting.manualUrl.empty() && setting.manualUrl.size() > 1 && setting.manualUrl.back() == '/')
     setting.manualUrl.pop_back();
-  setting.resources =
-      options.resources.empty() ? fs::absolute(folder) / "resources" : fs::absolute(options.resources);
+  setting.resources = options.resources.empty() ? fs::absolute(folder) / "resources"
+                                                : fs::absolute(options.resources);
   if (!fs::is_directory(folder))
     throw std::runtime_error("download root " + folder.string() + " is not a folder");
   return setting;
@@ -176,7 +177,8 @@ class FetchRun {
   std::int64_t totalBytes_ = 0;
 };
 
-Engine::EngineOptions MakeEngineOptions(Engine::RuntimePlatform platform, const fs::path& resources) {
+Engine::EngineOptions MakeEngineOptions(Engine::RuntimePlatform platform,
+                                        const fs::path& resources) {
   Engine::EngineOptions options;
   options.application.platform = platform;
   options.resourcesFolder = resources;

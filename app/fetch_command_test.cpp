@@ -15,8 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kExampleAssets = fs::path(CLIENTCORE_EXAMPLES) / "assets";
-const std::vector<std::string> kAllBundles = {"base", "ui", "ui_icons", "level_forest",
-                                              "level_forest_night", "audio"};
+const std::vector<std::string> kAllBundles = {
+    "base", "ui", "ui_icons", "level_forest", "level_forest_night", "audio"};
 
 // Packs the sample assets once for the whole suite.
 class FetchCommandTest : public ::testing::Test {
@@ -33,9 +33,10 @@ class FetchCommandTest : public ::testing::Test {
   }
   static fs::path Root() { return packed_->path() / "out" / "Standalones"; }
 
-  std::vector<std::string> FetchArgs(const std::string& root, const std::vector<std::string>& bundles) {
-    std::vector<std::string> args = {"fetch", "--root", root, "--cache", (cache_ / "cache").string(),
-                                     "--timeout", "60"};
+  std::vector<std::string> FetchArgs(const std::string& root,
+                                     const std::vector<std::string>& bundles) {
+    std::vector<std::string> args = {
+        "fetch", "--root", root, "--cache", (cache_ / "cache").string(), "--timeout", "60"};
     args.insert(args.end(), bundles.begin(), bundles.end());
     return args;
   }
@@ -47,7 +48,8 @@ TempFolder* FetchCommandTest::packed_ = nullptr;
 
 std::string LineOf(const std::string& out, const std::string& name) {
   std::size_t at = out.find(name + " ");
-  while (at != std::string::npos && at != 0 && out[at - 1] != '\n') at = out.find(name + " ", at + 1);
+  while (at != std::string::npos && at != 0 && out[at - 1] != '\n')
+    at = out.find(name + " ", at + 1);
   if (at == std::string::npos) return "";
   return out.substr(at, out.find('\n', at) - at);
 }
@@ -68,7 +70,8 @@ TEST_F(FetchCommandTest, DownloadsEveryBundleFromAFolderRoot) {
 }
 
 TEST_F(FetchCommandTest, RelativeFolderRootIsMadeAbsolute) {
-  std::vector<std::string> args = FetchArgs(Root().lexically_relative(fs::current_path()).string(), {"audio"});
+  std::vector<std::string> args =
+      FetchArgs(Root().lexically_relative(fs::current_path()).string(), {"audio"});
   ProgramResult result = RunProgram(args);
   EXPECT_EQ(result.exitCode, 0) << result.err;
 }
@@ -91,15 +94,16 @@ class LocalServer {
   LocalServer(const fs::path& folder, std::string failing = "", std::string stalling = "")
       : failing_(std::move(failing)), stalling_(std::move(stalling)) {
     server_.set_mount_point("/", folder.string());
-    server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-      if (!failing_.empty() && request.path.ends_with(failing_)) {
-        response.status = 500;
-        return httplib::Server::HandlerResponse::Handled;
-      }
-      while (!stalling_.empty() && request.path.ends_with(stalling_) && !stopping_)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      return httplib::Server::HandlerResponse::Unhandled;
-    });
+    server_.set_pre_routing_handler(
+        [this](const httplib::Request& request, httplib::Response& response) {
+          if (!failing_.empty() && request.path.ends_with(failing_)) {
+            response.status = 500;
+            return httplib::Server::HandlerResponse::Handled;
+          }
+          while (!stalling_.empty() && request.path.ends_with(stalling_) && !stopping_)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          return httplib::Server::HandlerResponse::Unhandled;
+        });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -126,7 +130,8 @@ TEST_F(FetchCommandTest, DownloadsFromAnHttpServer) {
   args.insert(args.begin() + 1, {"--resources", (Root() / "resources").string(), "--threads", "2"});
   ProgramResult result = RunProgram(args);
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
-  for (const auto& name : kAllBundles) EXPECT_TRUE(LineOf(result.out, name).starts_with(name + " OK "));
+  for (const auto& name : kAllBundles)
+    EXPECT_TRUE(LineOf(result.out, name).starts_with(name + " OK "));
 }
 
 TEST_F(FetchCommandTest, ServerRootNeedsResources) {

@@ -104,7 +104,8 @@ class Packer {
     for (const auto& bundle : manifest_.bundles) listed.insert(bundle.name);
     std::vector<std::string> removed;
     for (const auto& state : ledger_.buildStates)
-      if (state.bundleName && !listed.contains(*state.bundleName)) removed.push_back(*state.bundleName);
+      if (state.bundleName && !listed.contains(*state.bundleName))
+        removed.push_back(*state.bundleName);
     for (const auto& name : removed) ledger_.RemoveBuildStates(name);
   }
 
@@ -151,7 +152,8 @@ void WriteConfiguration(const fs::path& folder, const Client::BundleDataState& b
   data.AddText("BMConfiger", configer);
   data.WriteToFile(folder / "BM.data");
   const fs::path resources = folder / "resources";
-  Platform::Files::WriteAtomically(resources / "Urls.json", Client::BMUrls::SerializeToString(MakeUrls()));
+  Platform::Files::WriteAtomically(resources / "Urls.json",
+                                   Client::BMUrls::SerializeToString(MakeUrls()));
   Platform::Files::WriteAtomically(resources / "BundleData.json", bundleData);
   Platform::Files::WriteAtomically(resources / "BuildStates.json", buildStates);
   Platform::Files::WriteAtomically(resources / "BMConfiger.json", configer);

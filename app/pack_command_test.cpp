@@ -14,7 +14,8 @@ const fs::path kExampleAssets = fs::path(CLIENTCORE_EXAMPLES) / "assets";
 
 TEST(PackCommandTest, WritesBundlesConfigurationAndShippedTexts) {
   TempFolder out("clientcore-app-test");
-  ProgramResult result = RunProgram({"pack", kExampleAssets.string(), "--out", out.path().string()});
+  ProgramResult result =
+      RunProgram({"pack", kExampleAssets.string(), "--out", out.path().string()});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_NE(result.out.find("base new version 1"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("packed 6 bundles into"), std::string::npos) << result.out;
@@ -23,26 +24,31 @@ TEST(PackCommandTest, WritesBundlesConfigurationAndShippedTexts) {
   for (const char* name : {"base", "ui", "ui_icons", "level_forest", "level_forest_night", "audio"})
     EXPECT_TRUE(fs::is_regular_file(platform / (std::string(name) + ".assetBundle"))) << name;
   for (const char* text : {"Urls", "BundleData", "BuildStates", "BMConfiger"})
-    EXPECT_TRUE(fs::is_regular_file(platform / "resources" / (std::string(text) + ".json"))) << text;
+    EXPECT_TRUE(fs::is_regular_file(platform / "resources" / (std::string(text) + ".json")))
+        << text;
 
   auto data = Engine::AssetBundle::LoadFromFile(platform / "BM.data");
   ASSERT_NE(data, nullptr);
-  EXPECT_EQ(data->AssetNames(), (std::vector<std::string>{"BundleData", "BuildStates", "BMConfiger"}));
+  EXPECT_EQ(data->AssetNames(),
+            (std::vector<std::string>{"BundleData", "BuildStates", "BMConfiger"}));
   EXPECT_EQ(data->LoadText("BMConfiger"), ReadAll(platform / "resources" / "BMConfiger.json"));
   EXPECT_NE(data->LoadText("BundleData")->find(R"("name":"ui_icons")"), std::string::npos);
 
   auto ui = Engine::AssetBundle::LoadFromFile(platform / "ui.assetBundle");
   ASSERT_NE(ui, nullptr);
-  EXPECT_EQ(ui->LoadText("layouts/mail.json"), ReadAll(kExampleAssets / "ui" / "layouts" / "mail.json"));
+  EXPECT_EQ(ui->LoadText("layouts/mail.json"),
+            ReadAll(kExampleAssets / "ui" / "layouts" / "mail.json"));
 }
 
 TEST(PackCommandTest, RepackRaisesTheVersionOfChangedBundlesOnly) {
   TempFolder work("clientcore-app-test");
   fs::copy(kExampleAssets, work / "assets", fs::copy_options::recursive);
-  const std::vector<std::string> pack = {"pack", (work / "assets").string(), "--out",
-                                         (work / "out").string(), "--platform", "Android"};
+  const std::vector<std::string> pack = {"pack",       (work / "assets").string(),
+                                         "--out",      (work / "out").string(),
+                                         "--platform", "Android"};
   ASSERT_EQ(RunProgram(pack).exitCode, 0);
-  const std::string firstStates = ReadAll(work / "out" / "Android" / "resources" / "BuildStates.json");
+  const std::string firstStates =
+      ReadAll(work / "out" / "Android" / "resources" / "BuildStates.json");
 
   ProgramResult again = RunProgram(pack);
   ASSERT_EQ(again.exitCode, 0) << again.err;
@@ -70,8 +76,10 @@ TEST(PackCommandTest, RefusesBadInputBeforeWritingAnything) {
       {"malformed", R"({"bundles": [)", {"a"}, "Malformed JSON"},
       {"wrong type", R"({"bundles": [{"name": 3}]})", {"a"}, "bundles[0].name"},
       {"missing parent", R"({"bundles": [{"name": "a", "parent": "ghost"}]})", {"a"}, "ghost"},
-      {"cycle", R"({"bundles": [{"name": "a", "parent": "b"}, {"name": "b", "parent": "a"}]})",
-       {"a", "b"}, "parent cycle: a -> b -> a"},
+      {"cycle",
+       R"({"bundles": [{"name": "a", "parent": "b"}, {"name": "b", "parent": "a"}]})",
+       {"a", "b"},
+       "parent cycle: a -> b -> a"},
       {"escaping name", R"({"bundles": [{"name": "../a"}]})", {"a"}, "not a plain relative name"},
       {"absolute name", R"({"bundles": [{"name": "/tmp/a"}]})", {"a"}, "not a plain relative name"},
       {"duplicate", R"({"bundles": [{"name": "a"}, {"name": "a"}]})", {"a"}, "listed twice"},

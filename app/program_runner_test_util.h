@@ -32,7 +32,8 @@ inline std::string ReadAll(const std::filesystem::path& path) {
 using TempFolder = Platform::Testing::TempFolder;
 
 // Runs the program with `args`, feeding `input` on stdin.
-inline ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& input = "") {
+inline ProgramResult RunProgram(const std::vector<std::string>& args,
+                                const std::string& input = "") {
   TempFolder io("clientcore-program-io");
   {
     std::ofstream in(io / "stdin", std::ios::binary);
@@ -40,8 +41,8 @@ inline ProgramResult RunProgram(const std::vector<std::string>& args, const std:
   }
   std::string command = ShellQuote(CLIENTCORE_PROGRAM);
   for (const auto& arg : args) command += " " + ShellQuote(arg);
-  command += " <" + ShellQuote((io / "stdin").string()) + " >" + ShellQuote((io / "stdout").string()) +
-             " 2>" + ShellQuote((io / "stderr").string());
+  command += " <" + ShellQuote((io / "stdin").string()) + " >" +
+             ShellQuote((io / "stdout").string()) + " 2>" + ShellQuote((io / "stderr").string());
   int status = std::system(command.c_str());
   ProgramResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -42,7 +42,8 @@ class ReddotScript {
     const std::string& verb = words[0];
     if (verb == "fresh") return Fresh(words);
     if (verb == "count") return out_ << tips_.CanShowCount(Key(words, "count KEY")) << '\n', void();
-    if (verb == "show") return out_ << (tips_.CanShow(Key(words, "show KEY")) ? "true" : "false") << '\n', void();
+    if (verb == "show")
+      return out_ << (tips_.CanShow(Key(words, "show KEY")) ? "true" : "false") << '\n', void();
     if (verb == "listen") return Listen(Key(words, "listen KEY"));
     if (verb == "unlisten") return Unlisten(Key(words, "unlisten KEY"));
     if (verb == "enable") return Enable(words);

@@ -65,10 +65,12 @@ TEST(ReddotCommandTest, BadLinesAreReportedByNumberAndTheRunGoesOn) {
 
 TEST(ReddotCommandTest, DebugPrintGoesToTheLogAndScriptFileIsRead) {
   TempFolder folder("clientcore-app-test");
-  std::ofstream(folder / "script.txt") << "fresh mail 2\nfresh mail.1 3\nprint mail\nprint nothing\n";
+  std::ofstream(folder / "script.txt")
+      << "fresh mail 2\nfresh mail.1 3\nprint mail\nprint nothing\n";
   ProgramResult result = RunProgram({"reddot", "--script", (folder / "script.txt").string()});
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_NE(result.err.find("'mail'总红点数：3 eventCount：1\nmail.1 Count：3\n"), std::string::npos)
+  EXPECT_NE(result.err.find("'mail'总红点数：3 eventCount：1\nmail.1 Count：3\n"),
+            std::string::npos)
       << result.err;
   EXPECT_NE(result.err.find("找不到的红点前缀nothing"), std::string::npos) << result.err;
   ProgramResult missing = RunProgram({"reddot", "--script", (folder / "none.txt").string()});

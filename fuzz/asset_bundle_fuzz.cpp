@@ -33,7 +33,8 @@ constexpr std::uint64_t kMaxEntrySize = std::uint64_t{1} << 20;
 
 // The rule the loader enforces, written out independently.
 bool IsSafeRelativeName(std::string_view name) {
-  if (name.empty() || name.front() == '/' || name.front() == '\\' || name.back() == '/') return false;
+  if (name.empty() || name.front() == '/' || name.front() == '\\' || name.back() == '/')
+    return false;
   if (name.find('\0') != std::string_view::npos) return false;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= name.size(); ++i) {
@@ -70,7 +71,8 @@ void CheckAsset(Engine::AssetBundle& bundle, const std::string& name) {
 }
 
 void CheckLoaded(const std::vector<std::uint8_t>& bytes) {
-  const std::shared_ptr<Engine::AssetBundle> bundle = Engine::AssetBundle::LoadFromMemory(bytes, kMaxEntrySize);
+  const std::shared_ptr<Engine::AssetBundle> bundle =
+      Engine::AssetBundle::LoadFromMemory(bytes, kMaxEntrySize);
   if (bundle == nullptr) return;
   FUZZ_CHECK(!bundle->IsUnloaded());
 
@@ -101,7 +103,8 @@ struct WrittenEntry {
 
 // Entries as [name length][name][data length][data], at most eight.
 void CheckWriterRoundTrip(Fuzz::Reader in) {
-  const auto compression = (in.Byte() & 1) != 0 ? Engine::BundleCompression::Store : Engine::BundleCompression::Deflate;
+  const auto compression =
+      (in.Byte() & 1) != 0 ? Engine::BundleCompression::Store : Engine::BundleCompression::Deflate;
   Engine::AssetBundleWriter writer(compression);
   std::vector<WrittenEntry> accepted;
   for (int i = 0; i < 8 && !in.Empty(); ++i) {
@@ -111,8 +114,9 @@ void CheckWriterRoundTrip(Fuzz::Reader in) {
     bool repeated = false;
     for (const WrittenEntry& entry : accepted) repeated = repeated || entry.name == name;
     const bool added = writer.AddBytes(name, bytes);
-    const bool acceptable = !repeated && (IsSafeRelativeName(name) || (name.size() > 1 && name.back() == '/' &&
-                                                                       IsSafeRelativeName(name.substr(0, name.size() - 1))));
+    const bool acceptable = !repeated && (IsSafeRelativeName(name) ||
+                                          (name.size() > 1 && name.back() == '/' &&
+                                           IsSafeRelativeName(name.substr(0, name.size() - 1))));
     if (!acceptable) FUZZ_CHECK_MSG(!added, name);
     if (added) accepted.push_back({std::move(name), std::move(bytes)});
   }
@@ -127,7 +131,8 @@ void CheckWriterRoundTrip(Fuzz::Reader in) {
     FUZZ_CHECK_MSG(!storable, error.what());
     return;
   }
-  const std::shared_ptr<Engine::AssetBundle> bundle = Engine::AssetBundle::LoadFromMemory(archive, kMaxEntrySize);
+  const std::shared_ptr<Engine::AssetBundle> bundle =
+      Engine::AssetBundle::LoadFromMemory(archive, kMaxEntrySize);
   FUZZ_CHECK(bundle != nullptr);
   std::vector<std::string> expectedNames;
   for (const WrittenEntry& entry : accepted) {

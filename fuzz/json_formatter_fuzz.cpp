@@ -90,7 +90,8 @@ void CheckAgainstReference(std::string_view input) {
   } catch (const Platform::FormatException& error) {
     FUZZ_CHECK_MSG(expected.unmatchedClose.has_value(), error.what());
     const std::string offset = "at offset " + std::to_string(*expected.unmatchedClose) + " ";
-    FUZZ_CHECK_MSG(std::string_view(error.what()).find(offset) != std::string_view::npos, error.what());
+    FUZZ_CHECK_MSG(std::string_view(error.what()).find(offset) != std::string_view::npos,
+                   error.what());
     return;
   }
   FUZZ_CHECK_MSG(!expected.unmatchedClose.has_value(), "no error for an unmatched closing bracket");

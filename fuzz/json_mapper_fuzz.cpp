@@ -9,10 +9,10 @@
 // round trip, which covers the shortest round-trip form of doubles and floats).
 #include <array>
 #include <concepts>
-#include <map>
-#include <optional>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -33,7 +33,9 @@ struct Recorder {
 };
 std::array<Recorder, 4> recorders{{{0}, {1}, {2}, {3}}};
 
-Client::Listener ListenerOf(int id) { return Client::Listener::Bind<&Recorder::OnRedDot>(&recorders[id]); }
+Client::Listener ListenerOf(int id) {
+  return Client::Listener::Bind<&Recorder::OnRedDot>(&recorders[id]);
+}
 
 struct Entry {
   std::int32_t count = 0;
@@ -50,7 +52,8 @@ bool IsAscii(std::string_view key) {
 // The path the registry stores a key under.
 std::string AnalysedPath(std::string_view key) {
   std::string path;
-  for (char16_t unit : Platform::Text::ToUtf16(key)) path += unit < 128 ? static_cast<char>(unit) : '?';
+  for (char16_t unit : Platform::Text::ToUtf16(key))
+    path += unit < 128 ? static_cast<char>(unit) : '?';
   return path;
 }
 
@@ -103,8 +106,8 @@ class Model {
   std::int32_t CanShowCount(std::string_view prefix) const {
     if (prefix.empty() || !IsAscii(prefix)) return 0;
     std::uint32_t sum = 0;
-    for (auto it = entries_.lower_bound(std::string(prefix)); it != entries_.end() && it->first.starts_with(prefix);
-         ++it) {
+    for (auto it = entries_.lower_bound(std::string(prefix));
+         it != entries_.end() && it->first.starts_with(prefix); ++it) {
       sum += static_cast<std::uint32_t>(it->second.count);
     }
     return static_cast<std::int32_t>(sum);
@@ -137,8 +140,8 @@ void CheckCounts(const Client::RDTipsMgr& registry, const Model& model, std::str
   for (std::size_t length = 0; length <= key.size(); ++length) {
     const std::string_view prefix = key.substr(0, length);
     FUZZ_CHECK_MSG(registry.CanShowCount(prefix) == model.CanShowCount(prefix),
-                   "prefix of " + std::to_string(length) + " bytes: " +
-                       std::to_string(registry.CanShowCount(prefix)) + " vs " +
+                   "prefix of " + std::to_string(length) +
+                       " bytes: " + std::to_string(registry.CanShowCount(prefix)) + " vs " +
                        std::to_string(model.CanShowCount(prefix)));
     FUZZ_CHECK(registry.CanShow(prefix) == (model.CanShowCount(prefix) > 0));
   }
@@ -146,7 +149,8 @@ void CheckCounts(const Client::RDTipsMgr& registry, const Model& model, std::str
 
 // One operation; its low three bits choose it, the others its listener,
 // count width or flag.
-void Apply(std::uint8_t op, const std::string& key, Fuzz::Reader& in, Client::RDTipsMgr& registry, Model& model) {
+void Apply(std::uint8_t op, const std::string& key, Fuzz::Reader& in, Client::RDTipsMgr& registry,
+           Model& model) {
   const int id = op >> 4 & 3;
   const bool flag = (op & 8) != 0;
   switch (op & 7) {
@@ -162,8 +166,9 @@ void Apply(std::uint8_t op, const std::string& key, Fuzz::Reader& in, Client::RD
         registry.Fresh(key, flag);
       }
       model.Fresh(key, registry.Enable ? count : 0);
-      FUZZ_CHECK_MSG(calls == model.ExpectedCalls(), std::to_string(calls.size()) + " calls, expected " +
-                                                         std::to_string(model.ExpectedCalls().size()));
+      FUZZ_CHECK_MSG(calls == model.ExpectedCalls(),
+                     std::to_string(calls.size()) + " calls, expected " +
+                         std::to_string(model.ExpectedCalls().size()));
       break;
     }
     case 2:
@@ -183,7 +188,8 @@ void Apply(std::uint8_t op, const std::string& key, Fuzz::Reader& in, Client::RD
       break;
     case 6: {
       std::vector<Client::RDTipsMgr::StoredKey> stored = registry.StoredKeys("");
-      std::sort(stored.begin(), stored.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+      std::sort(stored.begin(), stored.end(),
+                [](const auto& a, const auto& b) { return a.key < b.key; });
       FUZZ_CHECK(stored == model.StoredKeys());
       break;
     }

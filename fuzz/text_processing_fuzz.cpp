@@ -144,7 +144,9 @@ void CheckReduceScope(std::string_view text, std::int32_t maxReduction) {
   } catch (const Platform::ArgumentOutOfRangeException&) {
   }
   FUZZ_CHECK_MSG(actual.has_value() == expected.has_value(), "lone toggle error differs");
-  if (actual) FUZZ_CHECK_MSG(SameView(*actual, *expected), std::string(*actual) + " vs " + std::string(*expected));
+  if (actual)
+    FUZZ_CHECK_MSG(SameView(*actual, *expected),
+                   std::string(*actual) + " vs " + std::string(*expected));
 }
 
 void CheckSplit(std::string_view input, char splitChar, std::int32_t maxCount, bool autoReduce) {
@@ -158,24 +160,30 @@ void CheckSplit(std::string_view input, char splitChar, std::int32_t maxCount, b
       } catch (const Platform::ArgumentOutOfRangeException&) {
         return;
       }
-      Fuzz::Fail(__FILE__, __LINE__, "SplitScoped raises the lone toggle error", std::string(input));
+      Fuzz::Fail(__FILE__, __LINE__, "SplitScoped raises the lone toggle error",
+                 std::string(input));
     }
   }
   std::vector<std::string_view> expected;
   if (!Platform::Text::IsBlank(text)) {
     std::vector<std::int32_t> points = ReferenceSplitPoints(text, splitChar);
-    if (maxCount > 0 && points.size() > static_cast<std::size_t>(maxCount - 1)) points.resize(maxCount - 1);
+    if (maxCount > 0 && points.size() > static_cast<std::size_t>(maxCount - 1))
+      points.resize(maxCount - 1);
     std::size_t start = 0;
     for (std::int32_t point : points) {
-      expected.push_back(Platform::Text::Trim(text.substr(start, static_cast<std::size_t>(point) - start)));
+      expected.push_back(
+          Platform::Text::Trim(text.substr(start, static_cast<std::size_t>(point) - start)));
       start = static_cast<std::size_t>(point) + 1;
     }
     expected.push_back(points.empty() ? text : Platform::Text::Trim(text.substr(start)));
   }
-  const std::vector<std::string_view> actual = TextProcessing::SplitScoped(input, splitChar, maxCount, autoReduce);
-  FUZZ_CHECK_MSG(actual.size() == expected.size(),
-                 std::to_string(actual.size()) + " parts, expected " + std::to_string(expected.size()));
-  for (std::size_t i = 0; i < actual.size(); ++i) FUZZ_CHECK_MSG(SameView(actual[i], expected[i]), std::to_string(i));
+  const std::vector<std::string_view> actual =
+      TextProcessing::SplitScoped(input, splitChar, maxCount, autoReduce);
+  FUZZ_CHECK_MSG(
+      actual.size() == expected.size(),
+      std::to_string(actual.size()) + " parts, expected " + std::to_string(expected.size()));
+  for (std::size_t i = 0; i < actual.size(); ++i)
+    FUZZ_CHECK_MSG(SameView(actual[i], expected[i]), std::to_string(i));
 }
 
 void CheckSplitPoints(std::string_view text, char splitChar) {
@@ -187,9 +195,9 @@ void CheckSplitPoints(std::string_view text, char splitChar) {
   FUZZ_CHECK(actual == expected);
   FUZZ_CHECK(TextProcessing::CanSplitScoped(text, splitChar) == !expected.empty());
   const std::string_view first = TextProcessing::SplitScopedFirst(text, splitChar);
-  FUZZ_CHECK(SameView(first, expected.empty()
-                                 ? text
-                                 : Platform::Text::Trim(text.substr(0, static_cast<std::size_t>(expected[0])))));
+  FUZZ_CHECK(SameView(first, expected.empty() ? text
+                                              : Platform::Text::Trim(text.substr(
+                                                    0, static_cast<std::size_t>(expected[0])))));
 }
 
 }  // namespace
@@ -215,9 +223,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (char escaped : kLeft) unescaped = ReferenceUnescape(unescaped, escaped);
   FUZZ_CHECK(TextProcessing::UnescapeText(text, kLeft) == unescaped);
   for (char escaped : kRight) unescaped = ReferenceUnescape(unescaped, escaped);
-  std::string library = TextProcessing::UnescapeText(TextProcessing::UnescapeText(text, kLeft), kRight);
+  std::string library =
+      TextProcessing::UnescapeText(TextProcessing::UnescapeText(text, kLeft), kRight);
   FUZZ_CHECK(library == unescaped);
 
-  FUZZ_CHECK(TextProcessing::ReverseItems(text, splitChar) == ReferenceReverseItems(text, splitChar));
+  FUZZ_CHECK(TextProcessing::ReverseItems(text, splitChar) ==
+             ReferenceReverseItems(text, splitChar));
   return 0;
 }

@@ -64,7 +64,8 @@ void CheckText(std::string_view text) {
     FUZZ_CHECK_MSG(fileUri.starts_with("file://"), fileUri);
     const std::optional<std::string> path = Uri::ToLocalPath(fileUri);
     // "/C:/x" comes back as the drive path "C:/x", by design.
-    const bool looksLikeDrive = text.size() >= 4 && std::isalpha(static_cast<unsigned char>(text[1])) &&
+    const bool looksLikeDrive = text.size() >= 4 &&
+                                std::isalpha(static_cast<unsigned char>(text[1])) &&
                                 text[2] == ':' && text[3] == '/';
     const bool plainPosixPath = text.front() == '/' && !looksLikeDrive &&
                                 text.find('\\') == std::string_view::npos &&
@@ -96,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input = Fuzz::AsText(data, size);
   const std::size_t split = input.find('\n');
   const std::string_view base = input.substr(0, split);
-  const std::string_view reference = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
+  const std::string_view reference =
+      split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
   CheckText(base);
   if (split != std::string_view::npos) CheckText(reference);
   CheckResolve(base, reference);

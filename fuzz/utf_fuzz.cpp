@@ -65,7 +65,8 @@ std::u16string ReplaceUnpaired(std::u16string_view units) {
   std::u16string out;
   for (std::size_t i = 0; i < units.size(); ++i) {
     const char16_t u = units[i];
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+        units[i + 1] <= 0xDFFF) {
       out += u;
       out += units[++i];
     } else if (u >= 0xD800 && u <= 0xDFFF) {

@@ -44,7 +44,9 @@ constexpr int kBundles = 10'000;
 constexpr const char* kRoot = "http://cdn.example.com/game/bundles/Android";
 constexpr int kFinishedFiles = 1'000;
 
-std::string FinishedFileUrl(int i) { return std::string(kRoot) + "/files/" + std::to_string(i) + ".txt"; }
+std::string FinishedFileUrl(int i) {
+  return std::string(kRoot) + "/files/" + std::to_string(i) + ".txt";
+}
 
 std::string BundleName(int i) {
   static const char* const kLevels[] = {"shared/atlas_", "ui/panel_", "ui/screen_"};
@@ -150,7 +152,8 @@ void BM_ReadConfiguration(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(
-      state.iterations() * (texts.bundleData.size() + texts.buildStates.size() + texts.configer.size())));
+      state.iterations() *
+      (texts.bundleData.size() + texts.buildStates.size() + texts.configer.size())));
 }
 BENCHMARK(BM_ReadConfiguration)->Unit(benchmark::kMillisecond);
 
@@ -162,7 +165,8 @@ void BM_PlainJsonParse(benchmark::State& state) {
     benchmark::DoNotOptimize(boost::json::parse(texts.configer));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(
-      state.iterations() * (texts.bundleData.size() + texts.buildStates.size() + texts.configer.size())));
+      state.iterations() *
+      (texts.bundleData.size() + texts.buildStates.size() + texts.configer.size())));
 }
 BENCHMARK(BM_PlainJsonParse)->Unit(benchmark::kMillisecond);
 

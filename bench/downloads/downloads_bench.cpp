@@ -53,7 +53,9 @@ class Fixture {
     return nginx_ != nullptr;
   }
   const std::vector<std::string>& Urls(const FileSet& set) { return urls_[set.name]; }
-  fs::path CurlConfig(const FileSet& set) { return folder_.path() / (std::string(set.name) + ".curl"); }
+  fs::path CurlConfig(const FileSet& set) {
+    return folder_.path() / (std::string(set.name) + ".curl");
+  }
   fs::path Scratch() const { return folder_.path() / "scratch"; }
 
  private:
@@ -161,8 +163,8 @@ void BM_Engine(benchmark::State& state, FileSet set, Driver driver, bool cached)
     if (curlSeconds < 0) return state.SkipWithError("curl is missing or failed");
     curlTotal += curlSeconds;
     double seconds = 0;
-    if (!FetchThroughEngine(fixture.Urls(set), set.size, driver, cached, fixture.Scratch(),
-                            seconds, frames, frameSeconds, worstFrame)) {
+    if (!FetchThroughEngine(fixture.Urls(set), set.size, driver, cached, fixture.Scratch(), seconds,
+                            frames, frameSeconds, worstFrame)) {
       return state.SkipWithError("a download failed");
     }
     state.SetIterationTime(seconds);
@@ -186,8 +188,8 @@ void Register() {
                                        Driver::kWorkerThread, false));
     Timed(benchmark::RegisterBenchmark(("engine_frame_pump/" + name).c_str(), BM_Engine, set,
                                        Driver::kFramePump, false));
-    Timed(benchmark::RegisterBenchmark(("engine_worker_thread_cached/" + name).c_str(),
-                                       BM_Engine, set, Driver::kWorkerThread, true));
+    Timed(benchmark::RegisterBenchmark(("engine_worker_thread_cached/" + name).c_str(), BM_Engine,
+                                       set, Driver::kWorkerThread, true));
   }
 }
 

@@ -29,7 +29,8 @@ class Counter final : public Engine::Component {
 void BM_EngineFrameSteps(benchmark::State& state) {
   Engine::ScopedEngine engine;
   long count = 0;
-  for (int i = 0; i < state.range(0); ++i) Engine::SceneObject::Create("o").AddComponent<Counter>(count);
+  for (int i = 0; i < state.range(0); ++i)
+    Engine::SceneObject::Create("o").AddComponent<Counter>(count);
   for (auto _ : state) engine->Tick();
   benchmark::DoNotOptimize(count);
   state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -82,7 +83,9 @@ BENCHMARK(BM_EngineRoutineSteps)->Arg(100)->Arg(10000);
 
 struct PlainTask {
   struct promise_type {
-    PlainTask get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+    PlainTask get_return_object() {
+      return {std::coroutine_handle<promise_type>::from_promise(*this)};
+    }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}

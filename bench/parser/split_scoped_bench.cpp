@@ -19,7 +19,7 @@ constexpr std::size_t kTextBytes = 1u << 20;
 const std::string& ScopedText() {
   static const std::string text = [] {
     constexpr std::array<std::string_view, 8> items = {
-        "alpha",          "(1, 2)",      "{x, [y, z]}", R"("q, r")",
+        "alpha",          "(1, 2)",           "{x, [y, z]}", R"("q, r")",
         "List<int, int>", "Vec3(1.5, 2, -3)", "[a, (b, c)]", R"("say \"hi\", ok")"};
     std::string out;
     for (std::size_t i = 0; out.size() < kTextBytes; ++i) {

@@ -25,7 +25,9 @@ struct Bundle {
   int dependencyDepth = 0;
   bool isEncrypted = false;
 };
-BOOST_DESCRIBE_STRUCT(Bundle, (), (name, includs, sceneBundle, priority, parent, children, dependencyDepth, isEncrypted))
+BOOST_DESCRIBE_STRUCT(Bundle, (),
+                      (name, includs, sceneBundle, priority, parent, children, dependencyDepth,
+                       isEncrypted))
 
 struct BundleList {
   int maxDependencyDepth = 0;
@@ -41,8 +43,14 @@ const BundleList& Records() {
     std::size_t bytes = 0;
     for (int i = 0; bytes < kTextBytes; ++i) {
       const std::string n = std::to_string(i);
-      Bundle b{"ui/panels/main_" + n, {"Assets/UI/main_" + n + ".prefab", "Assets/UI/main_" + n + ".png"}, false,
-               i % 7, "shared/atlas_" + std::to_string(i / 3), {}, 2, false};
+      Bundle b{"ui/panels/main_" + n,
+               {"Assets/UI/main_" + n + ".prefab", "Assets/UI/main_" + n + ".png"},
+               false,
+               i % 7,
+               "shared/atlas_" + std::to_string(i / 3),
+               {},
+               2,
+               false};
       bytes += Platform::Json::ToJson(b).size() + 1;
       out.bundles.push_back(std::move(b));
     }

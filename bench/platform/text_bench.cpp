@@ -17,7 +17,8 @@ namespace {
 const std::string& Mixed() {
   static const std::string text = [] {
     std::string out;
-    while (out.size() < (1u << 20)) out += "Assets/UI/Main Panel \xC3\xA9t\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87 ";
+    while (out.size() < (1u << 20))
+      out += "Assets/UI/Main Panel \xC3\xA9t\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87 ";
     out += "Needle.AssetBundle";
     return out;
   }();
@@ -55,7 +56,8 @@ BENCHMARK(BM_IndexOfIgnoreCase);
 void BM_AsciiLowerThenFind(benchmark::State& state) {
   for (auto _ : state) {
     std::string lower = Mixed();
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return Platform::Text::ToLowerAscii(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return Platform::Text::ToLowerAscii(c); });
     benchmark::DoNotOptimize(std::string_view(lower).find("needle.assetbundle"));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Mixed().size()));

@@ -66,7 +66,8 @@ std::vector<std::string> ListenerPrefixes() {
     for (int n = 0; n < limit; ++n) all.push_back("mail." + Digits(n, width));
   }
   for (int n = 0; n < 10000; ++n) all.push_back("mail." + Digits(n, 4) + ".");
-  for (int n = 0; n < 100000; ++n) all.push_back("mail." + Digits(n / 10, 4) + "." + Digits(n % 10, 1));
+  for (int n = 0; n < 100000; ++n)
+    all.push_back("mail." + Digits(n / 10, 4) + "." + Digits(n % 10, 1));
   std::vector<std::string> chosen;
   for (std::size_t i = 0; i < all.size(); i += 100) chosen.push_back(all[i]);
   return chosen;
@@ -75,7 +76,8 @@ std::vector<std::string> ListenerPrefixes() {
 Workload MakeWorkload() {
   Workload w;
   w.keys.reserve(kKeys);
-  for (int n = 0; n < kKeys; ++n) w.keys.push_back("mail." + Digits(n / 100, 4) + "." + Digits(n % 100, 2));
+  for (int n = 0; n < kKeys; ++n)
+    w.keys.push_back("mail." + Digits(n / 100, 4) + "." + Digits(n % 100, 2));
   std::mt19937_64 random(7);
   std::shuffle(w.keys.begin(), w.keys.end(), random);
   w.counts.resize(kKeys);
@@ -172,7 +174,8 @@ const Filled& TheFilled() {
     const Workload& w = TheWorkload();
     auto* f = new Filled{FilledRegistry(w), FilledBaseline(w), {}, true};
     std::mt19937 random(11);
-    for (int i = 0; i < 4096; ++i) f->nineCharPrefixes.push_back("mail." + Digits(random() % 10000, 4));
+    for (int i = 0; i < 4096; ++i)
+      f->nineCharPrefixes.push_back("mail." + Digits(random() % 10000, 4));
     std::vector<std::string> checked = {"m", "mail.", "mail.1", "mail.1234.5", "q"};
     checked.insert(checked.end(), f->nineCharPrefixes.begin(), f->nineCharPrefixes.end());
     for (const std::string& prefix : checked) {
@@ -205,11 +208,13 @@ void CountQuery(benchmark::State& state, int prefixLength, Query query) {
 }
 
 void CanShowCountTrie(benchmark::State& state, int prefixLength) {
-  CountQuery(state, prefixLength, [](const Filled& f, const std::string& p) { return f.registry->CanShowCount(p); });
+  CountQuery(state, prefixLength,
+             [](const Filled& f, const std::string& p) { return f.registry->CanShowCount(p); });
 }
 
 void CanShowCountBaseline(benchmark::State& state, int prefixLength) {
-  CountQuery(state, prefixLength, [](const Filled& f, const std::string& p) { return BaselineCount(*f.baseline, p); });
+  CountQuery(state, prefixLength,
+             [](const Filled& f, const std::string& p) { return BaselineCount(*f.baseline, p); });
 }
 
 // ---- ParentList walks ----
@@ -348,7 +353,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::string baselineName = name;
       baselineName.replace(at, 5, "/map_baseline");
       const auto baseline = runs_.find(baselineName);
-      if (baseline == runs_.end() || trie.error_occurred || baseline->second.error_occurred) continue;
+      if (baseline == runs_.end() || trie.error_occurred || baseline->second.error_occurred)
+        continue;
       const std::string question = name.substr(0, at) + name.substr(at + 5);
       if (trie.counters.count("rss_bytes_per_key") != 0) {
         for (const char* counter : {"rss_bytes_per_key", "heap_bytes_per_key"}) {
@@ -373,19 +379,25 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 void RegisterAll() {
   using benchmark::RegisterBenchmark;
-  RegisterBenchmark("Fresh_new_1M/trie", FreshNewTrie)->Unit(benchmark::kMillisecond)->Iterations(5);
-  RegisterBenchmark("Fresh_new_1M/map_baseline", FreshNewBaseline)->Unit(benchmark::kMillisecond)->Iterations(5);
+  RegisterBenchmark("Fresh_new_1M/trie", FreshNewTrie)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(5);
+  RegisterBenchmark("Fresh_new_1M/map_baseline", FreshNewBaseline)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(5);
   for (const int length : {1, 5, 9}) {
     const std::string suffix = "/prefix_length:" + std::to_string(length);
     RegisterBenchmark(("CanShowCount/trie" + suffix).c_str(), CanShowCountTrie, length);
-    auto* baseline =
-        RegisterBenchmark(("CanShowCount/map_baseline" + suffix).c_str(), CanShowCountBaseline, length);
+    auto* baseline = RegisterBenchmark(("CanShowCount/map_baseline" + suffix).c_str(),
+                                       CanShowCountBaseline, length);
     if (length < 9) baseline->Unit(benchmark::kMillisecond);
   }
   RegisterBenchmark("ParentList/trie", ParentListTrie);
   RegisterBenchmark("ParentList/map_baseline", ParentListBaseline);
   RegisterBenchmark("Memory_1M/trie", Memory, "trie")->Iterations(1)->Unit(benchmark::kMillisecond);
-  RegisterBenchmark("Memory_1M/map_baseline", Memory, "map_baseline")->Iterations(1)->Unit(benchmark::kMillisecond);
+  RegisterBenchmark("Memory_1M/map_baseline", Memory, "map_baseline")
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

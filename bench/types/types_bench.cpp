@@ -87,14 +87,17 @@ void BM_RawCopyVec3(benchmark::State& state) { RawCopy(state, Engine::Vec3{1, 2,
 
 void BM_MakeGenericTypeExisting(benchmark::State& state) {
   const TypeRef definition = Builtins().dictionary;
-  const TypeRef arguments[] = {TypeOf<std::string>(), Builtins().list.MakeGenericType({TypeOf<int>()})};
+  const TypeRef arguments[] = {TypeOf<std::string>(),
+                               Builtins().list.MakeGenericType({TypeOf<int>()})};
   definition.MakeGenericType(arguments);
   for (auto _ : state) benchmark::DoNotOptimize(definition.MakeGenericType(arguments));
 }
 
 void BM_HashMapLookupArguments(benchmark::State& state) {
-  const std::vector<TypeRef> key = {TypeOf<std::string>(), Builtins().list.MakeGenericType({TypeOf<int>()})};
-  std::unordered_map<std::vector<TypeRef>, int, internal::ArgumentsHash, internal::ArgumentsEqual> map;
+  const std::vector<TypeRef> key = {TypeOf<std::string>(),
+                                    Builtins().list.MakeGenericType({TypeOf<int>()})};
+  std::unordered_map<std::vector<TypeRef>, int, internal::ArgumentsHash, internal::ArgumentsEqual>
+      map;
   map.emplace(key, 1);
   for (auto _ : state) benchmark::DoNotOptimize(map.find(key));
 }
@@ -112,7 +115,8 @@ void BM_FindTypeAcrossAssemblies(benchmark::State& state) {
 
 void BM_HashMapLookupName(benchmark::State& state) {
   std::unordered_map<std::string, int> map;
-  for (TypeRef t : FindAssembly("System.Private.CoreLib").GetTypes()) map.emplace(std::string(t.FullName()), 1);
+  for (TypeRef t : FindAssembly("System.Private.CoreLib").GetTypes())
+    map.emplace(std::string(t.FullName()), 1);
   const std::string name = "System.Collections.Generic.Dictionary`2";
   for (auto _ : state) benchmark::DoNotOptimize(map.find(name));
 }

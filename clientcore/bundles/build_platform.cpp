@@ -4,11 +4,16 @@ namespace Client {
 
 std::string BuildPlatformName(BuildPlatform platform) {
   switch (platform) {
-    case BuildPlatform::WebPlayer: return "WebPlayer";
-    case BuildPlatform::Standalones: return "Standalones";
-    case BuildPlatform::IOS: return "IOS";
-    case BuildPlatform::Android: return "Android";
-    case BuildPlatform::WP8: return "WP8";
+    case BuildPlatform::WebPlayer:
+      return "WebPlayer";
+    case BuildPlatform::Standalones:
+      return "Standalones";
+    case BuildPlatform::IOS:
+      return "IOS";
+    case BuildPlatform::Android:
+      return "Android";
+    case BuildPlatform::WP8:
+      return "WP8";
   }
   return std::to_string(static_cast<std::int32_t>(platform));
 }

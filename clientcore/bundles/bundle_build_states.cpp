@@ -11,7 +11,8 @@ namespace Client {
 namespace {
 
 const std::string& NameOf(const AssetBundleState& state) {
-  if (!state.bundleName) throw Platform::ArgumentNullException("The bundle state has no bundle name.");
+  if (!state.bundleName)
+    throw Platform::ArgumentNullException("The bundle state has no bundle name.");
   return *state.bundleName;
 }
 
@@ -30,8 +31,8 @@ void BundleBuildStates::Init() {
   for (const AssetBundleState& state : buildStates) {
     const std::string& name = NameOf(state);
     if (!_lastStatesDict.emplace(name, state).second) {
-      throw Platform::ArgumentException(
-          "An item with the same key has already been added. Key: " + name);
+      throw Platform::ArgumentException("An item with the same key has already been added. Key: " +
+                                        name);
     }
   }
 }
@@ -47,9 +48,9 @@ void BundleBuildStates::Clear() {
 std::size_t BundleBuildStates::PositionOf(const AssetBundleState& recorded) const {
   const auto found = std::find(buildStates.begin(), buildStates.end(), recorded);
   if (found == buildStates.end()) {
-    throw Platform::ArgumentOutOfRangeException(
-        "The recorded state of bundle " + recorded.bundleName.value_or("") +
-        " is no longer in the build-state list.");
+    throw Platform::ArgumentOutOfRangeException("The recorded state of bundle " +
+                                                recorded.bundleName.value_or("") +
+                                                " is no longer in the build-state list.");
   }
   return static_cast<std::size_t>(found - buildStates.begin());
 }

@@ -23,8 +23,8 @@ TEST_F(BundleBuildStatesTest, InitialVersionIsOneZeroZero) {
     int main, sub, data;
     bool initial;
   };
-  const Case cases[] = {{1, 0, 0, true}, {1, 0, 1, false}, {1, 1, 0, false}, {2, 0, 0, false},
-                        {0, 0, 0, false}};
+  const Case cases[] = {
+      {1, 0, 0, true}, {1, 0, 1, false}, {1, 1, 0, false}, {2, 0, 0, false}, {0, 0, 0, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.main << "." << c.sub << "." << c.data);
     ledger_.mainVersion = c.main;

@@ -96,10 +96,11 @@ TEST(BundleDataTest, MemberNamesAreThoseOfTheStoredTexts) {
   bundle.includs = {"Assets/a.prefab"};
   bundle.isVedioBundle = true;
   bundle.priority = 5;
-  EXPECT_EQ(ToJson(bundle),
-            R"({"name":"ui/main","includs":["Assets/a.prefab"],"dependAssets":[],"includeGUIDs":[],)"
-            R"("dependGUIDs":[],"sceneBundle":false,"priority":5,"parent":"","children":[],)"
-            R"("dependencyList":[],"dependencyDepth":0,"isVedioBundle":true,"isEncrypted":false})");
+  EXPECT_EQ(
+      ToJson(bundle),
+      R"({"name":"ui/main","includs":["Assets/a.prefab"],"dependAssets":[],"includeGUIDs":[],)"
+      R"("dependGUIDs":[],"sceneBundle":false,"priority":5,"parent":"","children":[],)"
+      R"("dependencyList":[],"dependencyDepth":0,"isVedioBundle":true,"isEncrypted":false})");
   EXPECT_EQ(FromJson<BundleData>(ToJson(bundle)), bundle);
 }
 
@@ -135,10 +136,11 @@ TEST(BundleDataStateTest, WrongTypedPasswordErrorDoesNotQuoteIt) {
 
 TEST(BMUrlsTest, DefaultTableRoundTrips) {
   const std::string text = BMUrls::SerializeToString(BMUrls());
-  EXPECT_EQ(text,
-            R"({"downloadUrls":{"WebPlayer":"","Standalones":"","IOS":"","Android":"","WP8":""},)"
-            R"("outputs":{"WebPlayer":"","Standalones":"","IOS":"","Android":"","WP8":""},)"
-            R"("bundleTarget":1,"useEditorTarget":false,"downloadFromOutput":false,"offlineCache":false})");
+  EXPECT_EQ(
+      text,
+      R"({"downloadUrls":{"WebPlayer":"","Standalones":"","IOS":"","Android":"","WP8":""},)"
+      R"("outputs":{"WebPlayer":"","Standalones":"","IOS":"","Android":"","WP8":""},)"
+      R"("bundleTarget":1,"useEditorTarget":false,"downloadFromOutput":false,"offlineCache":false})");
   const auto urls = FromJson<BMUrls>(text);
   const std::vector<std::string> keys = {"WebPlayer", "Standalones", "IOS", "Android", "WP8"};
   for (const auto* map : {&urls.downloadUrls, &urls.outputs}) {

@@ -77,7 +77,8 @@ DownloadManager& DownloadManager::Instance() {
   Engine::SceneObject object = Engine::SceneObject::Create(kManagerObjectName);
   Engine::ComponentRef<DownloadManager> created = object.AddComponent<DownloadManager>();
   if (!created) {
-    throw Platform::InvalidOperationException("The download manager could not be attached to its scene object.");
+    throw Platform::InvalidOperationException(
+        "The download manager could not be attached to its scene object.");
   }
   instance = created;
   object.KeepAcrossSceneLoads();
@@ -123,9 +124,9 @@ void DownloadManager::initRootUrl() {
   bmUrl = Platform::Json::FromJson<BMUrls>(*urlsText);
 
   const Engine::RuntimePlatform running = Engine::Application::Platform();
-  const bool desktopEditor = Engine::Application::IsEditor() &&
-                             (running == Engine::RuntimePlatform::Windows ||
-                              running == Engine::RuntimePlatform::MacOS);
+  const bool desktopEditor =
+      Engine::Application::IsEditor() &&
+      (running == Engine::RuntimePlatform::Windows || running == Engine::RuntimePlatform::MacOS);
   curPlatform = desktopEditor ? bmUrl->bundleTarget : getRuntimePlatform();
 
   std::string root;
@@ -200,7 +201,8 @@ void DownloadManager::ReadBundleList(std::string_view text) {
   for (const BundleData& bundle : *bundles) {
     const BundleEntry& entry = bundleEntries_.emplace_back(&bundle);
     if (!bundleDict.try_emplace(bundle.name, &entry).second) {
-      throw Platform::ArgumentException("The bundle list names bundle [" + bundle.name + "] twice.");
+      throw Platform::ArgumentException("The bundle list names bundle [" + bundle.name +
+                                        "] twice.");
     }
   }
 }
@@ -544,8 +546,7 @@ void DownloadManager::StartWaitingRequests() {
   const auto limit = static_cast<std::int64_t>(settings.downloadThreadsCount);
   for (auto it = waitingRequests.begin(); it != waitingRequests.end();) {
     if (static_cast<std::int64_t>(processingRequest.size()) >= limit) break;
-    const bool ready =
-        it->bundleData == nullptr || isBundleDependenciesReady(*it->bundleData);
+    const bool ready = it->bundleData == nullptr || isBundleDependenciesReady(*it->bundleData);
     if (!ready) {
       ++it;
       continue;

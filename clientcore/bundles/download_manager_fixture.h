@@ -74,9 +74,8 @@ class CountingBackend final : public Engine::IDownloadBackend {
   std::unique_ptr<Engine::IDownloadHandle> Download(const std::string& url) override {
     return std::make_unique<Handle>(scripted_->Download(url), bundleRequests_[url]);
   }
-  std::unique_ptr<Engine::IDownloadHandle> DownloadCached(const std::string& url,
-                                                          std::uint32_t version,
-                                                          std::optional<std::uint32_t> crc) override {
+  std::unique_ptr<Engine::IDownloadHandle> DownloadCached(
+      const std::string& url, std::uint32_t version, std::optional<std::uint32_t> crc) override {
     return std::make_unique<Handle>(scripted_->DownloadCached(url, version, crc),
                                     bundleRequests_[url]);
   }
@@ -193,7 +192,9 @@ class DownloadManagerTest : public ::testing::Test {
   }
 
   Engine::ResourceStore& Resources() { return engine_->Get().Resources(); }
-  void SetUrls(const BMUrls& urls) { Resources().Register("Urls", BMUrls::SerializeToString(urls)); }
+  void SetUrls(const BMUrls& urls) {
+    Resources().Register("Urls", BMUrls::SerializeToString(urls));
+  }
   void SetBundles(const std::vector<BundleRow>& rows) {
     Resources().Register("BundleData", BundleDataText(rows));
     Resources().Register("BuildStates", BuildStatesText(rows));
@@ -210,7 +211,9 @@ class DownloadManagerTest : public ::testing::Test {
     return manager;
   }
 
-  static std::string Url(const std::string& request) { return std::string(kRootUrl) + "/" + request; }
+  static std::string Url(const std::string& request) {
+    return std::string(kRootUrl) + "/" + request;
+  }
   static std::string BundleUrl(const std::string& name) { return Url(name + ".assetBundle"); }
 
   void Frame() { engine_->Get().Tick(); }

@@ -63,8 +63,8 @@ TEST_F(ProgressTest, FinishedParentAndHalfDoneChild) {
 TEST_F(ProgressTest, SharedParentAndRepeatedEntriesCountOnce) {
   auto& manager = Family();
   DownloadAlone(manager, "base");
-  EXPECT_FLOAT_EQ(manager.ProgressOfBundles(Strings{"left.assetBundle", "right.assetBundle",
-                                                    "left.assetBundle"}),
+  EXPECT_FLOAT_EQ(manager.ProgressOfBundles(
+                      Strings{"left.assetBundle", "right.assetBundle", "left.assetBundle"}),
                   300.0f / 451.0f);
 }
 

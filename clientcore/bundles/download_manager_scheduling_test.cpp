@@ -37,8 +37,7 @@ TEST_F(SchedulingTest, ParentChainRunsFarthestFirstAndEachAfterItsParent) {
 
   Finish(BundleUrl("parent"));
   Frame();
-  EXPECT_EQ(StartedUrls(),
-            (Strings{BundleUrl("grand"), BundleUrl("parent"), BundleUrl("child")}));
+  EXPECT_EQ(StartedUrls(), (Strings{BundleUrl("grand"), BundleUrl("parent"), BundleUrl("child")}));
   Finish(BundleUrl("child"));
   Frame();
   EXPECT_TRUE(manager.IsLoaded("child.assetBundle"));
@@ -199,7 +198,8 @@ TEST_F(SchedulingTest, ThreeSlotsStartThreeOfFiveInListOrder) {
   BMConfiger config;
   config.downloadThreadsCount = 3;
   auto& manager = Configure({}, config);
-  for (const char* file : {"1.txt", "2.txt", "3.txt", "4.txt", "5.txt"}) manager.StartDownload(file);
+  for (const char* file : {"1.txt", "2.txt", "3.txt", "4.txt", "5.txt"})
+    manager.StartDownload(file);
   Frame();
   EXPECT_EQ(StartedUrls(), (Strings{Url("1.txt"), Url("2.txt"), Url("3.txt")}));
   Finish(Url("2.txt"));
@@ -377,8 +377,8 @@ TEST_F(SchedulingTest, QueriesOnUnknownUrlsAnswerNothing) {
 }
 
 TEST_F(SchedulingTest, ParentChainWalks) {
-  auto& manager = Configure({{"top"}, {"mid", "top"}, {"low", "mid"}, {"orphan", "gone"},
-                             {"lost", "orphan"}});
+  auto& manager =
+      Configure({{"top"}, {"mid", "top"}, {"low", "mid"}, {"orphan", "gone"}, {"lost", "orphan"}});
   DownloadManagerPeer peer(manager);
   EXPECT_EQ(peer.getDependList("top"), Strings{});
   EXPECT_EQ(peer.getDependList("low"), (Strings{"top", "mid"}));
@@ -388,7 +388,8 @@ TEST_F(SchedulingTest, ParentChainWalks) {
   EXPECT_EQ(Errors(),
             Strings{"Cannot find parent bundle [gone], Please check your bundle config."});
   EXPECT_EQ(peer.getDependList("nobody"), Strings{});
-  EXPECT_EQ(Errors().back(), "Cannot find parent bundle [nobody], Please check your bundle config.");
+  EXPECT_EQ(Errors().back(),
+            "Cannot find parent bundle [nobody], Please check your bundle config.");
 }
 
 TEST_F(SchedulingTest, MissingGrandparentIsReportedAtEveryWalk) {
@@ -453,7 +454,8 @@ TEST_F(WaitRoutineTest, WithPriorityQueuesAtThatPriority) {
   auto& manager = Configure({});
   manager.StartDownload("first.txt");
   const auto wait = Start(manager.WaitDownload("urgent.txt", 9));
-  EXPECT_EQ(DownloadManagerPeer(manager).WaitingUrls(), (Strings{Url("urgent.txt"), Url("first.txt")}));
+  EXPECT_EQ(DownloadManagerPeer(manager).WaitingUrls(),
+            (Strings{Url("urgent.txt"), Url("first.txt")}));
   backend_->SetPlans(Url("urgent.txt"), {Engine::ScriptedPlan::Fail(1, "x")});
   for (int i = 0; i < 3; ++i) {
     Frame();

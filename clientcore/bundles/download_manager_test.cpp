@@ -14,9 +14,9 @@
 namespace Client {
 namespace {
 
+using Platform::LogLevel;
 using testing_support::BundleRow;
 using testing_support::DownloadManagerTest;
-using Platform::LogLevel;
 using Strings = std::vector<std::string>;
 
 using InstanceTest = DownloadManagerTest;
@@ -203,13 +203,22 @@ TEST_F(RootTest, PlatformComesFromThePlayerOrTheEditorTarget) {
       {"macOS player", Engine::RuntimePlatform::MacOS, false, BuildPlatform::Standalones, {}},
       {"iPhone player", Engine::RuntimePlatform::IPhone, false, BuildPlatform::IOS, {}},
       {"Android player", Engine::RuntimePlatform::Android, false, BuildPlatform::Android, {}},
-      {"Linux player", Engine::RuntimePlatform::Linux, false, BuildPlatform::Standalones,
+      {"Linux player",
+       Engine::RuntimePlatform::Linux,
+       false,
+       BuildPlatform::Standalones,
        {"Platform Linux is not supported by DownloadManager."}},
-      {"WebGL player", Engine::RuntimePlatform::WebGL, false, BuildPlatform::Standalones,
+      {"WebGL player",
+       Engine::RuntimePlatform::WebGL,
+       false,
+       BuildPlatform::Standalones,
        {"Platform WebGL is not supported by DownloadManager."}},
       {"Windows editor", Engine::RuntimePlatform::Windows, true, BuildPlatform::Android, {}},
       {"macOS editor", Engine::RuntimePlatform::MacOS, true, BuildPlatform::Android, {}},
-      {"Linux editor", Engine::RuntimePlatform::Linux, true, BuildPlatform::Standalones,
+      {"Linux editor",
+       Engine::RuntimePlatform::Linux,
+       true,
+       BuildPlatform::Standalones,
        {"Platform Linux is not supported by DownloadManager."}},
   };
   for (const auto& c : cases) {
@@ -236,7 +245,8 @@ TEST_F(RootTest, RootTextComesFromTheTableOrTheManualUrl) {
   const Case cases[] = {
       {"download URL", "", false, "http://cdn.test/Android/", "http://cdn.test/Android"},
       {"build output", "", true, "/build/out/Android/", "file:///build/out/Android"},
-      {"manual URL", "http://manual.test/x", false, "http://manual.test/x/", "http://manual.test/x"},
+      {"manual URL", "http://manual.test/x", false, "http://manual.test/x/",
+       "http://manual.test/x"},
       {"manual URL over output", "http://manual.test/x", true, "http://manual.test/x/",
        "http://manual.test/x"},
       {"manual URL with variables", "$(PersistentDataPath)/$(Platform)", false,
@@ -298,14 +308,10 @@ TEST_F(AddressingTest, BundleUrlsEndInThePointAndSuffixIgnoringCase) {
     bool bundle;
   };
   const Case cases[] = {
-      {Url("a.ASSETBUNDLE"), true},
-      {Url("a.assetBundle"), true},
-      {Url("dir.assetBundle/a"), false},
-      {Url("a.assetBundle?x=1"), false},
-      {Url("a.assetBundle#top"), false},
-      {Url("a.txt"), false},
-      {Url("assetBundle"), false},
-      {Url("a."), false},
+      {Url("a.ASSETBUNDLE"), true},      {Url("a.assetBundle"), true},
+      {Url("dir.assetBundle/a"), false}, {Url("a.assetBundle?x=1"), false},
+      {Url("a.assetBundle#top"), false}, {Url("a.txt"), false},
+      {Url("assetBundle"), false},       {Url("a."), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
@@ -336,16 +342,17 @@ TEST_F(AddressingTest, FormatPathJoinsRootNameAndSuffix) {
 TEST_F(AddressingTest, NamesLeavingTheRootNeverReachTheFileSystem) {
   auto& manager = Configure({});
   const DownloadManagerPeer peer(manager);
-  for (const std::string& name : Strings{"../secret", "a/../../secret", "..", "/etc/passwd",
-                                         "\\server\\x", "C:/x", std::string("a\0b", 3),
-                                         "..\\secret"}) {
+  for (const std::string& name :
+       Strings{"../secret", "a/../../secret", "..", "/etc/passwd", "\\server\\x", "C:/x",
+               std::string("a\0b", 3), "..\\secret"}) {
     SCOPED_TRACE(name);
     log_.Clear();
     EXPECT_EQ(peer.FormatPath(name), std::nullopt);
     EXPECT_EQ(manager.LoadAssetBundle(name), nullptr);
     EXPECT_EQ(Errors().size(), 2u);
   }
-  EXPECT_EQ(Errors().back(), "Bundle name [..\\secret] leaves the download root; it is not loaded.");
+  EXPECT_EQ(Errors().back(),
+            "Bundle name [..\\secret] leaves the download root; it is not loaded.");
   for (const char* name : {"a..b", "..a/b", "a/.../b", "./a"}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(peer.FormatPath(name).has_value());
@@ -413,9 +420,10 @@ TEST_F(UnconfiguredTest, DependListNeedsAConfiguredManager) {
 class LocalRootTest : public DownloadManagerTest {
  protected:
   LocalRootTest() {
-    root_ = std::filesystem::temp_directory_path() /
-            ("clientcore_bundles_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ =
+        std::filesystem::temp_directory_path() /
+        ("clientcore_bundles_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     DownloadManager::SetManualUrl(root_.string());
@@ -425,7 +433,8 @@ class LocalRootTest : public DownloadManagerTest {
     std::filesystem::remove_all(root_, ignored);
   }
 
-  void WriteBundle(const std::string& name, const std::vector<std::pair<std::string, std::string>>& texts) {
+  void WriteBundle(const std::string& name,
+                   const std::vector<std::pair<std::string, std::string>>& texts) {
     Engine::AssetBundleWriter writer;
     for (const auto& [asset, text] : texts) writer.AddText(asset, text);
     writer.WriteToFile(root_ / name);

@@ -85,8 +85,7 @@ class Scanner {
   // such quote are copied at once.
   void CopyStringUntil(char quote) {
     const char* begin = input_.data() + pos_;
-    const auto* found =
-        static_cast<const char*>(std::memchr(begin, quote, input_.size() - pos_));
+    const auto* found = static_cast<const char*>(std::memchr(begin, quote, input_.size() - pos_));
     const std::size_t end = found ? static_cast<std::size_t>(found - input_.data()) : input_.size();
     Copy(end);
     if (found) HandleQuote(input_[pos_++]);
@@ -148,8 +147,8 @@ class Scanner {
         break;
       default:  // '}' or ']'
         if (depth_ == 0) {
-          throw Platform::FormatException("Closing bracket '" + std::string(1, c) +
-                                          "' at offset " + std::to_string(pos_ - 1) +
+          throw Platform::FormatException("Closing bracket '" + std::string(1, c) + "' at offset " +
+                                          std::to_string(pos_ - 1) +
                                           " has no open bracket to close.");
         }
         --depth_;

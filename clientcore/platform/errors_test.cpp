@@ -20,10 +20,8 @@ TEST(ErrorsTest, ChainRendersEveryInnerMessageOutermostFirst) {
   auto middle = std::make_exception_ptr(FormatException("bad number", innermost));
   TargetInvocationException outer("call failed", middle);
   EXPECT_EQ(outer.Message(), "call failed");
-  EXPECT_EQ(RenderExceptionChain(outer),
-            "call failed\n  inner: bad number\n  inner: disk full");
-  EXPECT_EQ(RenderExceptionChain(std::make_exception_ptr(outer)),
-            RenderExceptionChain(outer));
+  EXPECT_EQ(RenderExceptionChain(outer), "call failed\n  inner: bad number\n  inner: disk full");
+  EXPECT_EQ(RenderExceptionChain(std::make_exception_ptr(outer)), RenderExceptionChain(outer));
 }
 
 TEST(ErrorsTest, ChainFollowsStandardNestedExceptions) {

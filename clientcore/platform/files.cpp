@@ -20,7 +20,9 @@ std::optional<Container> Read(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::optional<std::string> ReadText(const std::filesystem::path& path) { return Read<std::string>(path); }
+std::optional<std::string> ReadText(const std::filesystem::path& path) {
+  return Read<std::string>(path);
+}
 
 std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& path) {
   return Read<std::vector<std::uint8_t>>(path);
@@ -48,7 +50,8 @@ void WriteAtomically(const std::filesystem::path& path, std::string_view text) {
 }
 
 void WriteAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  WriteAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  WriteAtomically(path,
+                  std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace Platform::Files

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <system_error>
 
-#include <boost/json/error.hpp>
-#include <boost/json/basic_parser_impl.hpp>
-#include <boost/json/value_stack.hpp>
 #include <fmt/format.h>
+#include <boost/json/basic_parser_impl.hpp>
+#include <boost/json/error.hpp>
+#include <boost/json/value_stack.hpp>
 
 #include "clientcore/platform/internal/utf8_decode.h"
 #include "clientcore/platform/round_trip_format.h"
@@ -30,25 +30,32 @@ std::string_view Reason(const boost::system::error_code& error) {
                                  const boost::system::error_code& error) {
   offset = std::min(offset, text.size());
   const std::string_view before = text.substr(0, offset);
-  const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+  const std::size_t line =
+      1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
   const std::size_t lineStart = before.rfind('\n');
   const std::size_t column = offset - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
   std::string_view reason = Reason(error);
   const std::string message = reason.empty() ? error.message() : std::string(reason);
-  throw FormatException(
-      fmt::format("Malformed JSON at line {}, column {} (offset {}): {}.", line, column, offset, message));
+  throw FormatException(fmt::format("Malformed JSON at line {}, column {} (offset {}): {}.", line,
+                                    column, offset, message));
 }
 
 std::string_view KindName(const boost::json::value& json) {
   switch (json.kind()) {
-    case boost::json::kind::null: return "null";
-    case boost::json::kind::bool_: return "a boolean";
+    case boost::json::kind::null:
+      return "null";
+    case boost::json::kind::bool_:
+      return "a boolean";
     case boost::json::kind::int64:
     case boost::json::kind::uint64:
-    case boost::json::kind::double_: return "a number";
-    case boost::json::kind::string: return "a string";
-    case boost::json::kind::array: return "an array";
-    case boost::json::kind::object: return "an object";
+    case boost::json::kind::double_:
+      return "a number";
+    case boost::json::kind::string:
+      return "a string";
+    case boost::json::kind::array:
+      return "an array";
+    case boost::json::kind::object:
+      return "an object";
   }
   return "a value";
 }
@@ -171,7 +178,9 @@ struct DocumentBuilder {
 };
 
 // ASCII that a JSON string holds as it is: not a control character, '"' or '\\'.
-constexpr bool IsPlainJsonByte(unsigned char byte) { return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\'; }
+constexpr bool IsPlainJsonByte(unsigned char byte) {
+  return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
+}
 
 void AppendUnicodeEscape(std::string& out, char32_t unit) {
   fmt::format_to(std::back_inserter(out), "\\u{:04x}", static_cast<unsigned>(unit));
@@ -212,7 +221,8 @@ std::string RenderPath(const Path* path) {
 }
 
 void ThrowWrongType(const Path* path, std::string_view expected, const boost::json::value& actual) {
-  throw FormatException(fmt::format("{}: expected {}, got {}.", Subject(path), expected, KindName(actual)));
+  throw FormatException(
+      fmt::format("{}: expected {}, got {}.", Subject(path), expected, KindName(actual)));
 }
 
 void ThrowOutOfRange(const Path* path, const boost::json::value& actual, std::string_view target) {
@@ -245,7 +255,8 @@ std::int64_t ReadSigned(const boost::json::value& json, const Path* path, std::i
     const double value = json.get_double();
     if (std::trunc(value) != value) ThrowWrongType(path, "an integer", json);
     // 2^63 is the first double above every int64; min is exact as a double.
-    if (!IntegralDoubleIn(value, static_cast<double>(min), static_cast<double>(max)) || value >= 0x1p63)
+    if (!IntegralDoubleIn(value, static_cast<double>(min), static_cast<double>(max)) ||
+        value >= 0x1p63)
       ThrowOutOfRange(path, json, target);
     return static_cast<std::int64_t>(value);
   }
@@ -287,7 +298,8 @@ float ReadFloat(const boost::json::value& json, const Path* path) {
   // value that rounds to infinity is out of range: from the midpoint between
   // the largest float and 2^128 on (the tie rounds to even, to infinity).
   constexpr double kRoundsToInfinity = 0x1.ffffffp+127;
-  if (std::isfinite(value) && std::fabs(value) >= kRoundsToInfinity) ThrowOutOfRange(path, json, "a float");
+  if (std::isfinite(value) && std::fabs(value) >= kRoundsToInfinity)
+    ThrowOutOfRange(path, json, "a float");
   return static_cast<float>(value);
 }
 
@@ -313,7 +325,8 @@ void AppendString(std::string& out, std::string_view text) {
   while (pos < text.size()) {
     // Copy the run of characters that need no escaping in one go.
     std::size_t runEnd = pos;
-    while (runEnd < text.size() && IsPlainJsonByte(static_cast<unsigned char>(text[runEnd]))) ++runEnd;
+    while (runEnd < text.size() && IsPlainJsonByte(static_cast<unsigned char>(text[runEnd])))
+      ++runEnd;
     out.append(text, pos, runEnd - pos);
     pos = runEnd;
     if (pos == text.size()) break;
@@ -334,14 +347,29 @@ void AppendString(std::string& out, std::string_view text) {
     }
     ++pos;
     switch (byte) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: AppendUnicodeEscape(out, byte);  // the other control characters
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        AppendUnicodeEscape(out, byte);  // the other control characters
     }
   }
   out += '"';

@@ -155,7 +155,8 @@ inline constexpr bool kIsCharacter =
     std::is_same_v<T, char16_t> || std::is_same_v<T, char32_t>;
 
 template <class T>
-inline constexpr bool kIsInteger = std::is_integral_v<T> && !std::is_same_v<T, bool> && !kIsCharacter<T>;
+inline constexpr bool kIsInteger =
+    std::is_integral_v<T> && !std::is_same_v<T, bool> && !kIsCharacter<T>;
 
 template <class T>
 inline constexpr bool kIsRecord = boost::describe::has_describe_members<T>::value;
@@ -185,7 +186,8 @@ T ReadInteger(const boost::json::value& json, const Path* path) {
     return static_cast<T>(ReadSigned(json, path, std::numeric_limits<T>::min(),
                                      std::numeric_limits<T>::max(), IntegerName<T>()));
   } else {
-    return static_cast<T>(ReadUnsigned(json, path, std::numeric_limits<T>::max(), IntegerName<T>()));
+    return static_cast<T>(
+        ReadUnsigned(json, path, std::numeric_limits<T>::max(), IntegerName<T>()));
   }
 }
 
@@ -207,8 +209,8 @@ void ReadEnum(const boost::json::value& json, T& out, const Path* path) {
 template <class T>
 void ReadRecord(const boost::json::value& json, T& out, const Path* path) {
   const boost::json::object& object = RequireObject(json, path);
-  using Members =
-      boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
+  using Members = boost::describe::describe_members<T, boost::describe::mod_public |
+                                                           boost::describe::mod_inherited>;
   boost::mp11::mp_for_each<Members>([&](auto member) {
     if (const boost::json::value* value = object.if_contains(member.name)) {
       const Path child{path, member.name};
@@ -274,7 +276,8 @@ void Read(const boost::json::value& json, T& out, const Path* path) {
   } else if constexpr (kIsRecord<T>) {
     ReadRecord(json, out, path);
   } else {
-    static_assert(kUnsupported<T>, "type cannot be read from JSON: describe it with BOOST_DESCRIBE_STRUCT");
+    static_assert(kUnsupported<T>,
+                  "type cannot be read from JSON: describe it with BOOST_DESCRIBE_STRUCT");
   }
 }
 
@@ -290,8 +293,8 @@ void WriteInteger(std::string& out, T value) {
 
 template <class T>
 void WriteRecord(std::string& out, const T& record) {
-  using Members =
-      boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
+  using Members = boost::describe::describe_members<T, boost::describe::mod_public |
+                                                           boost::describe::mod_inherited>;
   out += '{';
   bool first = true;
   boost::mp11::mp_for_each<Members>([&](auto member) {
@@ -347,7 +350,8 @@ void Write(std::string& out, const T& value) {
   } else if constexpr (kIsRecord<T>) {
     WriteRecord(out, value);
   } else {
-    static_assert(kUnsupported<T>, "type cannot be written as JSON: describe it with BOOST_DESCRIBE_STRUCT");
+    static_assert(kUnsupported<T>,
+                  "type cannot be written as JSON: describe it with BOOST_DESCRIBE_STRUCT");
   }
 }
 

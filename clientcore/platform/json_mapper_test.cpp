@@ -4,8 +4,8 @@
 #include <cstring>
 #include <random>
 
-#include <boost/describe.hpp>
 #include <gtest/gtest.h>
+#include <boost/describe.hpp>
 
 namespace Platform::Json {
 namespace {
@@ -184,7 +184,10 @@ TEST(JsonWrite, StringEscapes) {
       {std::string("\x01\x1f\0", 3), R"("\u0001\u001f\u0000")"},
       {"caf\xC3\xA9 \xE4\xB8\xAD", "\"caf\xC3\xA9 \xE4\xB8\xAD\""},
       {"\xC2\x85\xE2\x80\xA8\xE2\x80\xA9", R"("\u0085\u2028\u2029")"},
-      {"a\xFF" "b\xE4\xB8", "\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\""},
+      {"a\xFF"
+       "b\xE4\xB8",
+       "\"a\xEF\xBF\xBD"
+       "b\xEF\xBF\xBD\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -193,7 +196,8 @@ TEST(JsonWrite, StringEscapes) {
 }
 
 TEST(JsonRead, MissingOrNullMembersKeepDefaultsUnknownOnesAreIgnored) {
-  const auto settings = FromJson<Settings>(R"({"suffix":"ab","unknown":[1,{"x":2}],"retries":null})");
+  const auto settings =
+      FromJson<Settings>(R"({"suffix":"ab","unknown":[1,{"x":2}],"retries":null})");
   EXPECT_EQ(settings.suffix, "ab");
   EXPECT_TRUE(settings.useCache);
   EXPECT_EQ(settings.threads, 1);
@@ -218,7 +222,8 @@ TEST(JsonRead, NestedRecordsKeepTheirOwnDefaults) {
 TEST(JsonRead, ListsAndMapsAreReplacedMapsKeepTextOrder) {
   const auto table = FromJson<Table>(R"({"urls":{"Phone":"p","Web":"w"},"target":0})");
   std::vector<std::pair<std::string, std::string>> entries(table.urls.begin(), table.urls.end());
-  EXPECT_EQ(entries, (std::vector<std::pair<std::string, std::string>>{{"Phone", "p"}, {"Web", "w"}}));
+  EXPECT_EQ(entries,
+            (std::vector<std::pair<std::string, std::string>>{{"Phone", "p"}, {"Web", "w"}}));
   EXPECT_EQ(table.target, Target::Web);
 
   const auto duplicate = FromJson<Table>(R"({"urls":{"a":"1","b":"2","a":"3"}})");
@@ -276,8 +281,10 @@ TEST(JsonRead, IntegerRangesAndForms) {
       {R"({"i32":3.0,"u8":1e2})", nullptr},
       {R"({"i8":128})", "JSON member 'i8': 128 is out of range for an 8-bit signed integer."},
       {R"({"u8":-1})", "JSON member 'u8': -1 is out of range for an 8-bit unsigned integer."},
-      {R"({"u32":4294967296})", "JSON member 'u32': 4294967296 is out of range for a 32-bit unsigned integer."},
-      {R"({"i32":2147483648})", "JSON member 'i32': 2147483648 is out of range for a 32-bit signed integer."},
+      {R"({"u32":4294967296})",
+       "JSON member 'u32': 4294967296 is out of range for a 32-bit unsigned integer."},
+      {R"({"i32":2147483648})",
+       "JSON member 'i32': 2147483648 is out of range for a 32-bit signed integer."},
       {R"({"i64":9223372036854775808})",
        "JSON member 'i64': 9223372036854775808 is out of range for a 64-bit signed integer."},
       {R"({"u64":18446744073709551616})",
@@ -295,7 +302,8 @@ TEST(JsonRead, IntegerRangesAndForms) {
       ExpectFormatError([&] { FromJson<NumberFields>(c.json); }, c.error);
     }
   }
-  const auto limits = FromJson<NumberFields>(R"({"i64":-9223372036854775808,"u64":18446744073709551615,"u8":1e2})");
+  const auto limits =
+      FromJson<NumberFields>(R"({"i64":-9223372036854775808,"u64":18446744073709551615,"u8":1e2})");
   EXPECT_EQ(limits.i64, std::numeric_limits<std::int64_t>::min());
   EXPECT_EQ(limits.u64, std::numeric_limits<std::uint64_t>::max());
   EXPECT_EQ(limits.u8, 100);
@@ -309,7 +317,8 @@ TEST(JsonRead, FloatingPointValuesRoundTripExactly) {
     std::memcpy(&value, &bits, sizeof value);
     if (!std::isfinite(value)) continue;
     const double back = FromJson<double>(ToJson(value));
-    ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << ToJson(value) << " " << std::hexfloat << back << " " << value;
+    ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0)
+        << ToJson(value) << " " << std::hexfloat << back << " " << value;
     const auto single = static_cast<float>(i) / 7.0f;
     ASSERT_EQ(FromJson<float>(ToJson(single)), single) << ToJson(single);
   }
@@ -344,8 +353,10 @@ TEST(JsonRead, WrongTypesNameTheMemberPath) {
       {R"({"items":{}})", "JSON member 'items': expected an array, got an object."},
       {R"({"items":[{"name":"a"},{"priority":"high"}]})",
        "JSON member 'items[1].priority': expected an integer, got a string."},
-      {R"({"items":[{"tags":["a",7]}]})", "JSON member 'items[0].tags[1]': expected a string, got a number."},
-      {R"({"items":[{"flag":1}]})", "JSON member 'items[0].flag': expected a boolean, got a number."},
+      {R"({"items":[{"tags":["a",7]}]})",
+       "JSON member 'items[0].tags[1]': expected a string, got a number."},
+      {R"({"items":[{"flag":1}]})",
+       "JSON member 'items[0].flag': expected a boolean, got a number."},
       {R"({"items":[5]})", "JSON member 'items[0]': expected an object, got a number."},
   };
   for (const auto& c : cases) {
@@ -369,7 +380,8 @@ TEST(JsonRead, MalformedTextNamesThePosition) {
       {"", "Malformed JSON at line 1, column 1 (offset 0): unexpected end of text."},
       {R"({"depth":1)", "Malformed JSON at line 1, column 11 (offset 10): unexpected end of text."},
       {"[1,2", "Malformed JSON at line 1, column 5 (offset 4): unexpected end of text."},
-      {"{\n  \"depth\": 1}}", "Malformed JSON at line 2, column 14 (offset 15): unexpected text after the value."},
+      {"{\n  \"depth\": 1}}",
+       "Malformed JSON at line 2, column 14 (offset 15): unexpected text after the value."},
       {"{\"depth\": 1,}", "Malformed JSON at line 1, column 13 (offset 12): syntax error."},
       {"{\"secret\": \"a\xFF\"}", "Malformed JSON at line 1, column 14 (offset 13): syntax error."},
       {"{depth: 1}", "Malformed JSON at line 1, column 2 (offset 1): syntax error."},
@@ -399,7 +411,8 @@ TEST(JsonRead, LargeInputs) {
 }
 
 TEST(JsonRead, ByteOrderMarkAndCommentsAreAccepted) {
-  const auto settings = FromJson<Settings>("\xEF\xBB\xBF{ // threads\n \"threads\": /* four */ 4 }");
+  const auto settings =
+      FromJson<Settings>("\xEF\xBB\xBF{ // threads\n \"threads\": /* four */ 4 }");
   EXPECT_EQ(settings.threads, 4);
 }
 

@@ -17,8 +17,8 @@ TEST(LogTest, CapturingSinkKeepsEntriesInOrderAndRestoresPrevious) {
     Log::Warning("second");
     Log::Info("third");
     EXPECT_EQ(inner.Entries(), (std::vector<LogEntry>{{LogLevel::Error, "first"},
-                                                        {LogLevel::Warning, "second"},
-                                                        {LogLevel::Info, "third"}}));
+                                                      {LogLevel::Warning, "second"},
+                                                      {LogLevel::Info, "third"}}));
     EXPECT_EQ(inner.Messages(LogLevel::Warning), std::vector<std::string>{"second"});
     EXPECT_TRUE(inner.Contains(LogLevel::Error, "first"));
     EXPECT_FALSE(inner.Contains(LogLevel::Warning, "first"));
@@ -30,10 +30,9 @@ TEST(LogTest, CapturingSinkKeepsEntriesInOrderAndRestoresPrevious) {
 TEST(LogTest, ExceptionEntryCarriesTheWholeChain) {
   CapturingLogSink sink;
   ScopedLogSink install(sink);
-  Log::Exception(InvalidOperationException(
-      "outer", std::make_exception_ptr(FormatException("inner"))));
-  EXPECT_EQ(sink.Messages(LogLevel::Exception),
-            std::vector<std::string>{"outer\n  inner: inner"});
+  Log::Exception(
+      InvalidOperationException("outer", std::make_exception_ptr(FormatException("inner"))));
+  EXPECT_EQ(sink.Messages(LogLevel::Exception), std::vector<std::string>{"outer\n  inner: inner"});
 }
 
 TEST(LogTest, MessagesKeepTheirBytes) {

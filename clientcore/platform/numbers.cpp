@@ -139,7 +139,8 @@ ParseStatus ParseInteger(std::string_view text, T& out, const NumberFormat& form
     const auto value = static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude);
     out = static_cast<T>(value);
   } else {
-    if (tooLarge || magnitude > Limits::max() || (negative && magnitude != 0)) return ParseStatus::Overflow;
+    if (tooLarge || magnitude > Limits::max() || (negative && magnitude != 0))
+      return ParseStatus::Overflow;
     out = static_cast<T>(magnitude);
   }
   return ParseStatus::Ok;
@@ -163,7 +164,8 @@ bool ParseNonFinite(std::string_view text, T& out, const NumberFormat& format) {
   } else if (MatchesSymbol(core, "", format.negativeInfinitySymbol) ||
              MatchesSymbol(core, format.negativeSign, format.positiveInfinitySymbol)) {
     out = -std::numeric_limits<T>::infinity();
-  } else if (MatchesSymbol(core, "", format.nanSymbol) || MatchesSymbol(core, format.positiveSign, format.nanSymbol) ||
+  } else if (MatchesSymbol(core, "", format.nanSymbol) ||
+             MatchesSymbol(core, format.positiveSign, format.nanSymbol) ||
              MatchesSymbol(core, format.negativeSign, format.nanSymbol)) {
     out = std::numeric_limits<T>::quiet_NaN();
   } else {
@@ -200,7 +202,8 @@ ParseStatus ParseFloating(std::string_view text, T& out, const NumberFormat& for
   const auto [end, status] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
   (void)end;
   if (status == std::errc::result_out_of_range) {
-    const std::int64_t magnitude = static_cast<std::int64_t>(significantDigits) - 1 + scaledExponent;
+    const std::int64_t magnitude =
+        static_cast<std::int64_t>(significantDigits) - 1 + scaledExponent;
     if (magnitude > 0) return ParseStatus::Overflow;
     value = 0;  // below the smallest subnormal
   } else if (status != std::errc() || !std::isfinite(value)) {
@@ -313,9 +316,11 @@ ParseStatus TryParse(std::string_view text, char16_t& out, const NumberFormat&) 
 void ThrowParseFailure(ParseStatus status, std::string_view text, std::string_view typeName) {
   if (status == ParseStatus::Overflow) throw OverflowException(OverflowMessage(typeName));
   if (typeName == "Boolean")
-    throw FormatException(fmt::format("String '{}' was not recognized as a valid Boolean.", QuotedText(text)));
+    throw FormatException(
+        fmt::format("String '{}' was not recognized as a valid Boolean.", QuotedText(text)));
   if (typeName == "Char") throw FormatException("String must be exactly one character long.");
-  throw FormatException(fmt::format("The input string '{}' was not in a correct format.", QuotedText(text)));
+  throw FormatException(
+      fmt::format("The input string '{}' was not in a correct format.", QuotedText(text)));
 }
 
 ParseStatus TryScanDecimal(std::string_view text, DecimalText& out, const NumberFormat& format) {

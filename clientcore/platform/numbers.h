@@ -79,18 +79,30 @@ class ScopedNumberFormat {
 enum class ParseStatus { Ok, BadFormat, Overflow };
 
 // Each answers Ok and sets `out`, or leaves `out` unchanged.
-ParseStatus TryParse(std::string_view text, std::int8_t& out, const NumberFormat& format = NumberFormat::Invariant());
-ParseStatus TryParse(std::string_view text, std::uint8_t& out, const NumberFormat& format = NumberFormat::Invariant());
-ParseStatus TryParse(std::string_view text, std::int16_t& out, const NumberFormat& format = NumberFormat::Invariant());
-ParseStatus TryParse(std::string_view text, std::uint16_t& out, const NumberFormat& format = NumberFormat::Invariant());
-ParseStatus TryParse(std::string_view text, std::int32_t& out, const NumberFormat& format = NumberFormat::Invariant());
-ParseStatus TryParse(std::string_view text, std::uint32_t& out, const NumberFormat& format = NumberFormat::Invariant());
-ParseStatus TryParse(std::string_view text, std::int64_t& out, const NumberFormat& format = NumberFormat::Invariant());
-ParseStatus TryParse(std::string_view text, std::uint64_t& out, const NumberFormat& format = NumberFormat::Invariant());
-ParseStatus TryParse(std::string_view text, float& out, const NumberFormat& format = NumberFormat::Invariant());
-ParseStatus TryParse(std::string_view text, double& out, const NumberFormat& format = NumberFormat::Invariant());
-ParseStatus TryParse(std::string_view text, bool& out, const NumberFormat& format = NumberFormat::Invariant());
-ParseStatus TryParse(std::string_view text, char16_t& out, const NumberFormat& format = NumberFormat::Invariant());
+ParseStatus TryParse(std::string_view text, std::int8_t& out,
+                     const NumberFormat& format = NumberFormat::Invariant());
+ParseStatus TryParse(std::string_view text, std::uint8_t& out,
+                     const NumberFormat& format = NumberFormat::Invariant());
+ParseStatus TryParse(std::string_view text, std::int16_t& out,
+                     const NumberFormat& format = NumberFormat::Invariant());
+ParseStatus TryParse(std::string_view text, std::uint16_t& out,
+                     const NumberFormat& format = NumberFormat::Invariant());
+ParseStatus TryParse(std::string_view text, std::int32_t& out,
+                     const NumberFormat& format = NumberFormat::Invariant());
+ParseStatus TryParse(std::string_view text, std::uint32_t& out,
+                     const NumberFormat& format = NumberFormat::Invariant());
+ParseStatus TryParse(std::string_view text, std::int64_t& out,
+                     const NumberFormat& format = NumberFormat::Invariant());
+ParseStatus TryParse(std::string_view text, std::uint64_t& out,
+                     const NumberFormat& format = NumberFormat::Invariant());
+ParseStatus TryParse(std::string_view text, float& out,
+                     const NumberFormat& format = NumberFormat::Invariant());
+ParseStatus TryParse(std::string_view text, double& out,
+                     const NumberFormat& format = NumberFormat::Invariant());
+ParseStatus TryParse(std::string_view text, bool& out,
+                     const NumberFormat& format = NumberFormat::Invariant());
+ParseStatus TryParse(std::string_view text, char16_t& out,
+                     const NumberFormat& format = NumberFormat::Invariant());
 
 // The managed runtime's name of each type, as overflow messages use it
 // ("Int32", "Double", ...).
@@ -112,7 +124,8 @@ constexpr std::string_view RuntimeTypeName() {
 
 // Throws the exception that `status` (not Ok) stands for when reading `text`
 // as the type named `typeName`.
-[[noreturn]] void ThrowParseFailure(ParseStatus status, std::string_view text, std::string_view typeName);
+[[noreturn]] void ThrowParseFailure(ParseStatus status, std::string_view text,
+                                    std::string_view typeName);
 
 // Reads `text` as T or throws FormatException / OverflowException.
 template <class T>
@@ -151,6 +164,7 @@ struct DecimalText {
 ParseStatus TryScanDecimal(std::string_view text, DecimalText& out,
                            const NumberFormat& format = NumberFormat::Invariant());
 // The same, throwing FormatException.
-DecimalText ScanDecimal(std::string_view text, const NumberFormat& format = NumberFormat::Invariant());
+DecimalText ScanDecimal(std::string_view text,
+                        const NumberFormat& format = NumberFormat::Invariant());
 
 }  // namespace Platform::Numbers

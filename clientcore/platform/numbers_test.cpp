@@ -23,7 +23,8 @@ struct Case {
 };
 
 template <class T>
-void CheckCases(std::initializer_list<Case<T>> cases, const NumberFormat& format = NumberFormat::Invariant()) {
+void CheckCases(std::initializer_list<Case<T>> cases,
+                const NumberFormat& format = NumberFormat::Invariant()) {
   for (const auto& c : cases) {
     SCOPED_TRACE("'" + c.text + "' as " + std::string(RuntimeTypeName<T>()));
     T value{};
@@ -69,14 +70,18 @@ TEST(NumbersInteger, Int32Forms) {
       {"1e3", kBad},
       {"0x10", kBad},
       {"12a", kBad},
-      {"\xD9\xA3", kBad},        // ARABIC-INDIC DIGIT THREE
-      {"\xC2\xA0" "1", kBad},    // no-break space is not number white space
+      {"\xD9\xA3", kBad},  // ARABIC-INDIC DIGIT THREE
+      {"\xC2\xA0"
+       "1",
+       kBad},  // no-break space is not number white space
   });
 }
 
 TEST(NumbersInteger, RangesOfEveryIntegerType) {
-  CheckCases<std::uint8_t>({{"255", kOk, 255}, {"256", kOverflow}, {"-1", kOverflow}, {"-0", kOk, 0}});
-  CheckCases<std::int8_t>({{"-128", kOk, -128}, {"127", kOk, 127}, {"128", kOverflow}, {"-129", kOverflow}});
+  CheckCases<std::uint8_t>(
+      {{"255", kOk, 255}, {"256", kOverflow}, {"-1", kOverflow}, {"-0", kOk, 0}});
+  CheckCases<std::int8_t>(
+      {{"-128", kOk, -128}, {"127", kOk, 127}, {"128", kOverflow}, {"-129", kOverflow}});
   CheckCases<std::int16_t>({{"-32768", kOk, -32768}, {"32768", kOverflow}});
   CheckCases<std::uint16_t>({{"65535", kOk, 65535}, {"65536", kOverflow}, {"-5", kOverflow}});
   CheckCases<std::uint32_t>({{"4294967295", kOk, 4294967295u}, {"4294967296", kOverflow}});
@@ -186,15 +191,21 @@ TEST(NumbersMessages, FormatAndOverflowFailuresThrowDistinctExceptions) {
   };
   const MessageCase cases[] = {
       {[] { Parse<int>("abc"); }, "The input string 'abc' was not in a correct format.", false},
-      {[] { Parse<double>("1..2"); }, "The input string '1..2' was not in a correct format.", false},
-      {[] { Parse<int>("3000000000"); }, "Value was either too large or too small for an Int32.", true},
-      {[] { Parse<std::uint32_t>("-1"); }, "Value was either too large or too small for a UInt32.", true},
-      {[] { Parse<std::uint8_t>("300"); }, "Value was either too large or too small for an unsigned byte.", true},
-      {[] { Parse<std::int8_t>("300"); }, "Value was either too large or too small for a signed byte.", true},
+      {[] { Parse<double>("1..2"); }, "The input string '1..2' was not in a correct format.",
+       false},
+      {[] { Parse<int>("3000000000"); }, "Value was either too large or too small for an Int32.",
+       true},
+      {[] { Parse<std::uint32_t>("-1"); }, "Value was either too large or too small for a UInt32.",
+       true},
+      {[] { Parse<std::uint8_t>("300"); },
+       "Value was either too large or too small for an unsigned byte.", true},
+      {[] { Parse<std::int8_t>("300"); },
+       "Value was either too large or too small for a signed byte.", true},
       {[] { Parse<std::int64_t>("1" + std::string(30, '0')); },
        "Value was either too large or too small for an Int64.", true},
       {[] { Parse<float>("1e39"); }, "Value was either too large or too small for a Single.", true},
-      {[] { Parse<double>("1e309"); }, "Value was either too large or too small for a Double.", true},
+      {[] { Parse<double>("1e309"); }, "Value was either too large or too small for a Double.",
+       true},
       {[] { Parse<bool>("yes"); }, "String 'yes' was not recognized as a valid Boolean.", false},
       {[] { Parse<char16_t>("ab"); }, "String must be exactly one character long.", false},
       {[] { ScanDecimal("1e5"); }, "The input string '1e5' was not in a correct format.", false},
@@ -232,7 +243,9 @@ TEST(NumbersDecimal, ScansSignDigitsAndScale) {
       {".5", kOk, {false, "5", 1}},
       {"5-", kOk, {true, "5", 0}},
       {"5 -", kOk, {true, "5", 0}},
-      {"12345678901234567890123456789012345", kOk, {false, "12345678901234567890123456789012345", 0}},
+      {"12345678901234567890123456789012345",
+       kOk,
+       {false, "12345678901234567890123456789012345", 0}},
       {"-5-", kBad, {}},
       {"- 5", kBad, {}},
       {"1e5", kBad, {}},
@@ -281,14 +294,21 @@ TEST(NumbersCurrentFormat, MultiByteSymbols) {
   french.groupSeparator = "\xE2\x80\xAF";  // narrow no-break space
   french.negativeSign = "\xE2\x88\x92";    // minus sign
   french.nanSymbol = "NaN";
-  CheckCases<double>({
-                         {"1\xE2\x80\xAF" "000,5", kOk, 1000.5},
-                         {"\xE2\x88\x92" "2,5", kOk, -2.5},
-                         {"-2,5", kOk, -2.5},  // the hyphen stands in for the minus sign
-                         {"1e\xE2\x88\x92" "2", kOk, 0.01},
-                         {"1.5", kBad},
-                     },
-                     french);
+  CheckCases<double>(
+      {
+          {"1\xE2\x80\xAF"
+           "000,5",
+           kOk, 1000.5},
+          {"\xE2\x88\x92"
+           "2,5",
+           kOk, -2.5},
+          {"-2,5", kOk, -2.5},  // the hyphen stands in for the minus sign
+          {"1e\xE2\x88\x92"
+           "2",
+           kOk, 0.01},
+          {"1.5", kBad},
+      },
+      french);
   DecimalText decimal;
   EXPECT_EQ(TryScanDecimal("3,25\xE2\x88\x92", decimal, french), kOk);
   EXPECT_EQ(decimal, (DecimalText{true, "325", 2}));

@@ -36,8 +36,8 @@ struct Hash<std::string> {
   }
 };
 template <class Key>
-using Equal = std::conditional_t<std::is_same_v<Key, std::string>, std::equal_to<>,
-                                 std::equal_to<Key>>;
+using Equal =
+    std::conditional_t<std::is_same_v<Key, std::string>, std::equal_to<>, std::equal_to<Key>>;
 // The type a lookup takes: std::string_view for text keys, else the key.
 template <class Key>
 using LookupKey = std::conditional_t<std::is_same_v<Key, std::string>, std::string_view, Key>;

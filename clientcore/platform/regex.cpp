@@ -25,15 +25,19 @@ std::string Quoted(std::string_view text) {
   return std::string(text.substr(0, kQuotedPatternLimit)) + "...";
 }
 
-bool IsUtfError(int code) { return code <= PCRE2_ERROR_UTF8_ERR1 && code >= PCRE2_ERROR_UTF8_ERR21; }
+bool IsUtfError(int code) {
+  return code <= PCRE2_ERROR_UTF8_ERR1 && code >= PCRE2_ERROR_UTF8_ERR21;
+}
 
 // Per-thread matching resources: a JIT stack that can grow to 1 MB (the
 // default 32 KB on the machine stack fails early on long subjects).
 class MatchResources {
  public:
   MatchResources()
-      : context_(pcre2_match_context_create(nullptr)), jitStack_(pcre2_jit_stack_create(32 * 1024, 1024 * 1024, nullptr)) {
-    if (context_ != nullptr && jitStack_ != nullptr) pcre2_jit_stack_assign(context_, nullptr, jitStack_);
+      : context_(pcre2_match_context_create(nullptr)),
+        jitStack_(pcre2_jit_stack_create(32 * 1024, 1024 * 1024, nullptr)) {
+    if (context_ != nullptr && jitStack_ != nullptr)
+      pcre2_jit_stack_assign(context_, nullptr, jitStack_);
   }
   ~MatchResources() {
     pcre2_jit_stack_free(jitStack_);
@@ -81,7 +85,9 @@ std::string_view RegexMatch::Group(std::size_t index) const {
 
 Regex::Regex(std::string_view pattern, RegexOptions options) : pattern_(pattern) {
   std::uint32_t flags = PCRE2_UTF | PCRE2_UCP;
-  const auto has = [options](RegexOptions o) { return (static_cast<unsigned>(options) & static_cast<unsigned>(o)) != 0; };
+  const auto has = [options](RegexOptions o) {
+    return (static_cast<unsigned>(options) & static_cast<unsigned>(o)) != 0;
+  };
   if (has(RegexOptions::IgnoreCase)) flags |= PCRE2_CASELESS;
   if (has(RegexOptions::Multiline)) flags |= PCRE2_MULTILINE;
   if (has(RegexOptions::Singleline)) flags |= PCRE2_DOTALL;
@@ -90,11 +96,11 @@ Regex::Regex(std::string_view pattern, RegexOptions options) : pattern_(pattern)
   int errorCode = 0;
   PCRE2_SIZE errorOffset = 0;
   auto compiled = std::make_shared<Compiled>();
-  compiled->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), flags, &errorCode,
-                                 &errorOffset, nullptr);
+  compiled->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                 flags, &errorCode, &errorOffset, nullptr);
   if (compiled->code == nullptr) {
-    throw ArgumentException(fmt::format("Invalid pattern '{}' at offset {}: {}.", Quoted(pattern), errorOffset,
-                                        ErrorText(errorCode)));
+    throw ArgumentException(fmt::format("Invalid pattern '{}' at offset {}: {}.", Quoted(pattern),
+                                        errorOffset, ErrorText(errorCode)));
   }
   // Without JIT support the interpreter runs the same pattern, only slower.
   pcre2_jit_compile(compiled->code, PCRE2_JIT_COMPLETE);
@@ -109,18 +115,20 @@ std::size_t Regex::CaptureCount() const {
 
 int Regex::GroupNumber(std::string_view name) const {
   const std::string terminated(name);
-  const int number = pcre2_substring_number_from_name(compiled_->code, reinterpret_cast<PCRE2_SPTR>(terminated.c_str()));
+  const int number = pcre2_substring_number_from_name(
+      compiled_->code, reinterpret_cast<PCRE2_SPTR>(terminated.c_str()));
   return number < 0 ? -1 : number;
 }
 
-std::optional<RegexMatch> Regex::Run(std::string_view subject, std::size_t start, unsigned flags) const {
+std::optional<RegexMatch> Regex::Run(std::string_view subject, std::size_t start,
+                                     unsigned flags) const {
   if (start > subject.size()) return std::nullopt;
   const MatchData data(pcre2_match_data_create_from_pattern(compiled_->code, nullptr));
   if (!data) throw InvalidOperationException("Regex match failed: out of memory.");
   pcre2_match_context* context = MatchResources::ForThisThread().Context();
   const auto match = [&](unsigned extraFlags) {
-    return pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start,
-                       flags | extraFlags, data.get(), context);
+    return pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(subject.data()),
+                       subject.size(), start, flags | extraFlags, data.get(), context);
   };
   int rc = match(0);
   // The interpreter keeps its backtracking state on the heap and can go
@@ -131,7 +139,8 @@ std::optional<RegexMatch> Regex::Run(std::string_view subject, std::size_t start
     throw ArgumentException(fmt::format("Regex subject is not valid UTF-8 at offset {}: {}.",
                                         pcre2_get_startchar(data.get()), ErrorText(rc)));
   }
-  if (rc < 0) throw InvalidOperationException(fmt::format("Regex match failed: {}.", ErrorText(rc)));
+  if (rc < 0)
+    throw InvalidOperationException(fmt::format("Regex match failed: {}.", ErrorText(rc)));
 
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
   const std::size_t groupCount = pcre2_get_ovector_count(data.get());

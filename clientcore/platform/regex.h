@@ -27,8 +27,8 @@ namespace Platform {
 enum class RegexOptions : unsigned {
   None = 0,
   IgnoreCase = 1u << 0,
-  Multiline = 1u << 1,               // ^ and $ also match at line starts and ends
-  Singleline = 1u << 2,              // . matches a line feed too
+  Multiline = 1u << 1,                // ^ and $ also match at line starts and ends
+  Singleline = 1u << 2,               // . matches a line feed too
   IgnorePatternWhitespace = 1u << 3,  // white space and # comments in the pattern
 };
 

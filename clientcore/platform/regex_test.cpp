@@ -26,11 +26,10 @@ TEST(RegexAnchors, DollarMatchesAtTheEndOrBeforeOneFinalLineFeed) {
     bool matches;
   };
   const Case cases[] = {
-      {"abc", true},
-      {"xabc\n", true},      // just before the one final line feed
-      {"abc\n\n", false},    // not before two
-      {"abc\nx", false},     // not before an inner line feed without Multiline
-      {"abc\r\n", false},    // a carriage return is an ordinary character
+      {"abc", true},      {"xabc\n", true},  // just before the one final line feed
+      {"abc\n\n", false},                    // not before two
+      {"abc\nx", false},                     // not before an inner line feed without Multiline
+      {"abc\r\n", false},                    // a carriage return is an ordinary character
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.subject);
@@ -44,14 +43,22 @@ TEST(RegexAnchors, DotStopsAtLineFeedUnlessSingleline) {
   EXPECT_FALSE(Regex("a.b").IsMatch("a\nb"));
   EXPECT_TRUE(Regex("a.b").IsMatch("a\rb"));
   EXPECT_TRUE(Regex("a.b", RegexOptions::Singleline).IsMatch("a\nb"));
-  EXPECT_TRUE(Regex("^a.b$").IsMatch("a\xC3\xA9" "b"));  // one character, two bytes
+  EXPECT_TRUE(
+      Regex("^a.b$").IsMatch("a\xC3\xA9"
+                             "b"));  // one character, two bytes
 }
 
 TEST(RegexMatching, PathVariablesWithCaptures) {
   const Regex variable(R"(\$\((\w+)\))");
-  const auto matches = variable.Matches("$(PersistentDataPath)/$(Platform)-$(a-b)$()$(Donn\xC3\xA9" "es)");
-  EXPECT_EQ(Values(matches, 1), (std::vector<std::string>{"PersistentDataPath", "Platform", "Donn\xC3\xA9" "es"}));
-  EXPECT_EQ(Values(matches), (std::vector<std::string>{"$(PersistentDataPath)", "$(Platform)", "$(Donn\xC3\xA9" "es)"}));
+  const auto matches = variable.Matches(
+      "$(PersistentDataPath)/$(Platform)-$(a-b)$()$(Donn\xC3\xA9"
+      "es)");
+  EXPECT_EQ(Values(matches, 1), (std::vector<std::string>{"PersistentDataPath", "Platform",
+                                                          "Donn\xC3\xA9"
+                                                          "es"}));
+  EXPECT_EQ(Values(matches), (std::vector<std::string>{"$(PersistentDataPath)", "$(Platform)",
+                                                       "$(Donn\xC3\xA9"
+                                                       "es)"}));
   ASSERT_EQ(matches.size(), 3u);
   EXPECT_EQ(matches[1].Offset(), 22u);
   EXPECT_EQ(matches[1].Length(), 11u);
@@ -98,7 +105,7 @@ TEST(RegexMatching, EmptyMatchesAdvanceOneCharacter) {
 
 TEST(RegexMatching, UnicodeClassesAndCaseFolding) {
   EXPECT_TRUE(Regex(R"(^\w+$)").IsMatch("\xD0\xBC\xD0\xB8\xD1\x80"));  // Cyrillic letters
-  EXPECT_TRUE(Regex(R"(^\d$)").IsMatch("\xD9\xA3"));                    // Arabic-Indic three
+  EXPECT_TRUE(Regex(R"(^\d$)").IsMatch("\xD9\xA3"));                   // Arabic-Indic three
   EXPECT_TRUE(Regex("\xC3\x89t\xC3\xA9", RegexOptions::IgnoreCase).IsMatch("\xC3\xA9T\xC3\x89"));
   EXPECT_TRUE(Regex("a b # comment", RegexOptions::IgnorePatternWhitespace).IsMatch("ab"));
 }
@@ -115,13 +122,19 @@ TEST(RegexErrors, BadPatternsAndSubjects) {
 
   const Regex any("b");
   try {
-    any.IsMatch("a\xFF" "b");
+    any.IsMatch(
+        "a\xFF"
+        "b");
     ADD_FAILURE() << "no exception";
   } catch (const ArgumentException& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Regex subject is not valid UTF-8 at offset 1", 0), 0u) << e.what();
+    EXPECT_EQ(std::string(e.what()).rfind("Regex subject is not valid UTF-8 at offset 1", 0), 0u)
+        << e.what();
   }
   EXPECT_THROW(any.Matches("\xC3"), ArgumentException);
-  EXPECT_THROW(any.Search("\xC3\xA9" "b", 1), ArgumentException);  // inside a character
+  EXPECT_THROW(any.Search("\xC3\xA9"
+                          "b",
+                          1),
+               ArgumentException);  // inside a character
 }
 
 TEST(RegexErrors, MegabyteSubjects) {

@@ -24,7 +24,8 @@ void AppendShortest(std::string& out, T value, int precision) {
   // Scientific form gives the shortest digits and the decimal exponent:
   // "-d.ddde+XX".
   char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
   (void)ec;  // 64 bytes always suffice for a float or double.
   std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
   const bool negative = text.front() == '-';

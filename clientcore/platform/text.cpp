@@ -34,7 +34,9 @@ constexpr std::uint32_t Utf16OrderKey(char32_t c) noexcept {
   return (c >= 0xE000 && c <= 0xFFFF) ? static_cast<std::uint32_t>(c) + 0x200000 : c;
 }
 
-int Sign(std::int64_t difference) noexcept { return difference < 0 ? -1 : (difference > 0 ? 1 : 0); }
+int Sign(std::int64_t difference) noexcept {
+  return difference < 0 ? -1 : (difference > 0 ? 1 : 0);
+}
 
 // One decoded character: its code point (U+FFFD when ill-formed), and for an
 // ill-formed sequence its first byte, so it matches nothing valid.
@@ -53,7 +55,8 @@ Character Next(std::string_view text, std::size_t& pos) noexcept {
 
 bool SameIgnoringCase(const Character& a, const Character& b) noexcept {
   if (!a.valid || !b.valid) return !a.valid && !b.valid && a.rawByte == b.rawByte;
-  return a.codePoint == b.codePoint || ToUpperInvariant(a.codePoint) == ToUpperInvariant(b.codePoint);
+  return a.codePoint == b.codePoint ||
+         ToUpperInvariant(a.codePoint) == ToUpperInvariant(b.codePoint);
 }
 
 // The folded characters of `text` and the byte offset of each (plus one at
@@ -97,13 +100,15 @@ std::size_t FindLinear(const std::vector<char32_t>& text, const std::vector<char
 constexpr std::size_t kShortNeedle = 64;
 
 bool IsAsciiOnly(std::string_view text) noexcept {
-  return std::all_of(text.begin(), text.end(), [](char c) { return IsAscii(static_cast<unsigned char>(c)); });
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return IsAscii(static_cast<unsigned char>(c)); });
 }
 
 // An ASCII needle can only match ASCII bytes, since no non-ASCII character
 // folds to ASCII; so a byte-wise search with ASCII folding is exact.
 // Short needles only: the cost is O(text * needle) in the worst case.
-std::size_t FindAsciiIgnoreCase(std::string_view text, std::string_view needle, std::size_t start) noexcept {
+std::size_t FindAsciiIgnoreCase(std::string_view text, std::string_view needle,
+                                std::size_t start) noexcept {
   if (text.size() < needle.size()) return npos;
   const char first = ToLowerAscii(needle[0]);
   const std::size_t last = text.size() - needle.size();
@@ -167,7 +172,8 @@ std::string ToUtf8(std::u16string_view utf16) {
       out += static_cast<char>(unit);
     } else if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
                utf16[i + 1] <= 0xDFFF) {
-      AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (utf16[i + 1] - 0xDC00));
+      AppendUtf8(
+          out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (utf16[i + 1] - 0xDC00));
       ++i;
     } else {
       AppendUtf8(out, unit);  // a lone surrogate becomes U+FFFD there
@@ -176,7 +182,9 @@ std::string ToUtf8(std::u16string_view utf16) {
   return out;
 }
 
-bool IsValidUtf8(std::string_view text) noexcept { return utf8::is_valid(text.begin(), text.end()); }
+bool IsValidUtf8(std::string_view text) noexcept {
+  return utf8::is_valid(text.begin(), text.end());
+}
 
 std::size_t Utf16Length(std::string_view text) noexcept {
   std::size_t length = 0;
@@ -186,10 +194,13 @@ std::size_t Utf16Length(std::string_view text) noexcept {
   return length;
 }
 
-char32_t DecodeNext(std::string_view text, std::size_t& pos) noexcept { return internal::DecodeUtf8(text, pos); }
+char32_t DecodeNext(std::string_view text, std::size_t& pos) noexcept {
+  return internal::DecodeUtf8(text, pos);
+}
 
 void AppendUtf8(std::string& out, char32_t codePoint) {
-  if ((codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF) codePoint = kReplacementCharacter;
+  if ((codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF)
+    codePoint = kReplacementCharacter;
   utf8::unchecked::append(static_cast<std::uint32_t>(codePoint), std::back_inserter(out));
 }
 
@@ -235,8 +246,10 @@ bool IsBlank(std::string_view text) noexcept { return TrimStart(text).empty(); }
 
 int CompareOrdinal(std::string_view a, std::string_view b) noexcept {
   const std::size_t common = std::min(a.size(), b.size());
-  std::size_t i = static_cast<std::size_t>(std::mismatch(a.begin(), a.begin() + common, b.begin()).first - a.begin());
-  if (i == common) return Sign(static_cast<std::int64_t>(a.size()) - static_cast<std::int64_t>(b.size()));
+  std::size_t i = static_cast<std::size_t>(
+      std::mismatch(a.begin(), a.begin() + common, b.begin()).first - a.begin());
+  if (i == common)
+    return Sign(static_cast<std::int64_t>(a.size()) - static_cast<std::int64_t>(b.size()));
   // Both characters start at the same boundary: the bytes before i are equal.
   while (i > 0 && utf8::internal::is_trail(a[i])) --i;
   std::size_t posA = i;
@@ -246,7 +259,8 @@ int CompareOrdinal(std::string_view a, std::string_view b) noexcept {
   const char32_t ca = internal::DecodeUtf8(a, posA, validA);
   const char32_t cb = internal::DecodeUtf8(b, posB, validB);
   if (validA && validB && ca != cb) {
-    return Sign(static_cast<std::int64_t>(Utf16OrderKey(ca)) - static_cast<std::int64_t>(Utf16OrderKey(cb)));
+    return Sign(static_cast<std::int64_t>(Utf16OrderKey(ca)) -
+                static_cast<std::int64_t>(Utf16OrderKey(cb)));
   }
   return a.compare(b) < 0 ? -1 : 1;  // ill-formed bytes: order by bytes
 }
@@ -256,11 +270,15 @@ std::size_t IndexOf(std::string_view text, std::string_view needle, std::size_t 
   if (needle.empty()) return start;
   // memmem is linear in the worst case (two-way matching), unlike a naive
   // scan over repetitive text.
-  const void* found = memmem(text.data() + start, text.size() - start, needle.data(), needle.size());
-  return found == nullptr ? npos : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+  const void* found =
+      memmem(text.data() + start, text.size() - start, needle.data(), needle.size());
+  return found == nullptr ? npos
+                          : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
 }
 
-std::size_t LastIndexOf(std::string_view text, std::string_view needle) noexcept { return text.rfind(needle); }
+std::size_t LastIndexOf(std::string_view text, std::string_view needle) noexcept {
+  return text.rfind(needle);
+}
 
 // --- Ordinal ignoring case ----------------------------------------------------------
 
@@ -271,7 +289,8 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) noexcept {
     const auto byteA = static_cast<unsigned char>(a[posA]);
     const auto byteB = static_cast<unsigned char>(b[posB]);
     if (IsAscii(byteA) && IsAscii(byteB)) {
-      if (ToUpperAscii(static_cast<char>(byteA)) != ToUpperAscii(static_cast<char>(byteB))) return false;
+      if (ToUpperAscii(static_cast<char>(byteA)) != ToUpperAscii(static_cast<char>(byteB)))
+        return false;
       ++posA;
       ++posB;
       continue;
@@ -311,13 +330,15 @@ bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix) {
   const Folded folded = Fold(text, 0);
   const Folded wanted = Fold(suffix, 0);
   return wanted.characters.size() <= folded.characters.size() &&
-         std::equal(wanted.characters.rbegin(), wanted.characters.rend(), folded.characters.rbegin());
+         std::equal(wanted.characters.rbegin(), wanted.characters.rend(),
+                    folded.characters.rbegin());
 }
 
 std::size_t IndexOfIgnoreCase(std::string_view text, std::string_view needle, std::size_t start) {
   if (start > text.size()) return npos;
   if (needle.empty()) return start;
-  if (IsAsciiOnly(needle) && needle.size() <= kShortNeedle) return FindAsciiIgnoreCase(text, needle, start);
+  if (IsAsciiOnly(needle) && needle.size() <= kShortNeedle)
+    return FindAsciiIgnoreCase(text, needle, start);
   const Folded folded = Fold(text, start);
   const Folded wanted = Fold(needle, 0);
   const std::size_t found = FindLinear(folded.characters, wanted.characters);

@@ -98,7 +98,8 @@ bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix);
 // character boundary), or npos. The matched bytes can be longer or shorter
 // than `needle` for the few letters whose case partner has another UTF-8
 // length (for example U+023A and U+2C65).
-std::size_t IndexOfIgnoreCase(std::string_view text, std::string_view needle, std::size_t start = 0);
+std::size_t IndexOfIgnoreCase(std::string_view text, std::string_view needle,
+                              std::size_t start = 0);
 
 // --- Case mapping ---------------------------------------------------------------
 

@@ -16,13 +16,17 @@ TEST(TextEncoding, Utf8ToUtf16ReplacesEachIllFormedSequence) {
       {"h\xC3\xA9", u"h\u00E9"},
       {"\xE4\xB8\xAD", u"\u4E2D"},
       {"\xF0\x9F\x98\x80", u"\U0001F600"},
-      {"a\xFF" "b", u"a\uFFFDb"},
-      {"\x80\x80", u"\uFFFD\uFFFD"},                 // stray continuation bytes, one each
-      {"\xE4\xB8" "A", u"\uFFFDA"},                  // truncated sequence with its continuation
-      {"\xC3", u"\uFFFD"},                           // truncated at the end
-      {"\xC0\xAF", u"\uFFFD"},                       // overlong '/'
-      {"\xED\xA0\x80", u"\uFFFD"},                   // an encoded surrogate
-      {"\xF4\x90\x80\x80", u"\uFFFD"},               // above U+10FFFF
+      {"a\xFF"
+       "b",
+       u"a\uFFFDb"},
+      {"\x80\x80", u"\uFFFD\uFFFD"},  // stray continuation bytes, one each
+      {"\xE4\xB8"
+       "A",
+       u"\uFFFDA"},                     // truncated sequence with its continuation
+      {"\xC3", u"\uFFFD"},              // truncated at the end
+      {"\xC0\xAF", u"\uFFFD"},          // overlong '/'
+      {"\xED\xA0\x80", u"\uFFFD"},      // an encoded surrogate
+      {"\xF4\x90\x80\x80", u"\uFFFD"},  // above U+10FFFF
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf8);
@@ -41,7 +45,7 @@ TEST(TextEncoding, Utf16ToUtf8ReplacesUnpairedSurrogates) {
       {std::u16string{0xD800, u'!'}, "\xEF\xBF\xBD!"},
       {std::u16string{0xDC00}, "\xEF\xBF\xBD"},
       {std::u16string{0xDC00, 0xD800}, "\xEF\xBF\xBD\xEF\xBF\xBD"},  // reversed pair
-      {std::u16string{u'a', 0xD83D}, "a\xEF\xBF\xBD"},              // high surrogate at the end
+      {std::u16string{u'a', 0xD83D}, "a\xEF\xBF\xBD"},               // high surrogate at the end
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf8);
@@ -85,8 +89,8 @@ TEST(TextEncoding, MegabyteOfGarbageDoesNotBreakAnything) {
 }
 
 TEST(TextWhiteSpace, TheManagedRuntimeSet) {
-  for (char32_t c : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x2005, 0x200A, 0x2028,
-                     0x2029, 0x202F, 0x205F, 0x3000}) {
+  for (char32_t c : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x2005, 0x200A,
+                     0x2028, 0x2029, 0x202F, 0x205F, 0x3000}) {
     SCOPED_TRACE(static_cast<unsigned>(c));
     EXPECT_TRUE(IsWhiteSpace(c));
   }
@@ -107,8 +111,19 @@ TEST(TextWhiteSpace, Trimming) {
       {"", "", "", ""},
       {" \t\n", "", "", ""},
       {"  a b  ", "a b", "a b  ", "  a b"},
-      {"\xE3\x80\x80" "a\xC2\xA0", "a", "a\xC2\xA0", "\xE3\x80\x80" "a"},  // U+3000, U+00A0
-      {"\xE2\x80\x8B" "a", "\xE2\x80\x8B" "a", "\xE2\x80\x8B" "a", "\xE2\x80\x8B" "a"},  // U+200B is no space
+      {"\xE3\x80\x80"
+       "a\xC2\xA0",
+       "a", "a\xC2\xA0",
+       "\xE3\x80\x80"
+       "a"},  // U+3000, U+00A0
+      {"\xE2\x80\x8B"
+       "a",
+       "\xE2\x80\x8B"
+       "a",
+       "\xE2\x80\x8B"
+       "a",
+       "\xE2\x80\x8B"
+       "a"},                                     // U+200B is no space
       {"a \xA0", "a \xA0", "a \xA0", "a \xA0"},  // a lone 0xA0 byte is ill-formed, not U+00A0
   };
   for (const auto& c : cases) {
@@ -158,12 +173,8 @@ TEST(TextOrdinal, Search) {
     std::size_t first;
   };
   const Case cases[] = {
-      {"abcabc", "bc", 0, 1},
-      {"abcabc", "bc", 2, 4},
-      {"abcabc", "", 3, 3},
-      {"abc", "", 4, npos},
-      {"abc", "d", 0, npos},
-      {"h\xC3\xA9llo", "llo", 0, 3},
+      {"abcabc", "bc", 0, 1},  {"abcabc", "bc", 2, 4}, {"abcabc", "", 3, 3},
+      {"abc", "", 4, npos},    {"abc", "d", 0, npos},  {"h\xC3\xA9llo", "llo", 0, 3},
       {"abc", "ABC", 0, npos},
   };
   for (const auto& c : cases) {
@@ -193,16 +204,18 @@ TEST(TextIgnoreCase, Equality) {
       {"ABC", "abc", true},
       {"abc", "abd", false},
       {"abc", "ab", false},
-      {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", true},          // été / ÉTÉ
-      {"\xCF\x82", "\xCF\x83", true},                            // final sigma / sigma
-      {"\xD0\xB4", "\xD0\x94", true},                            // Cyrillic д / Д
-      {"\xF0\x90\x90\xA8", "\xF0\x90\x90\x80", true},            // Deseret, above U+FFFF
-      {"Stra\xC3\x9F" "e", "STRASSE", false},                    // ß has no one-letter upper case
-      {"\xC4\xB1", "I", false},                                  // dotless i
-      {"\xE2\x84\xAA", "k", false},                              // Kelvin sign
-      {"a\xFF", "A\xFF", true},                                  // same ill-formed byte
+      {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", true},  // été / ÉTÉ
+      {"\xCF\x82", "\xCF\x83", true},                    // final sigma / sigma
+      {"\xD0\xB4", "\xD0\x94", true},                    // Cyrillic д / Д
+      {"\xF0\x90\x90\xA8", "\xF0\x90\x90\x80", true},    // Deseret, above U+FFFF
+      {"Stra\xC3\x9F"
+       "e",
+       "STRASSE", false},            // ß has no one-letter upper case
+      {"\xC4\xB1", "I", false},      // dotless i
+      {"\xE2\x84\xAA", "k", false},  // Kelvin sign
+      {"a\xFF", "A\xFF", true},      // same ill-formed byte
       {"a\xFF", "a\xFE", false},
-      {"\xFF", "\xEF\xBF\xBD", false},                           // ill-formed is not U+FFFD
+      {"\xFF", "\xEF\xBF\xBD", false},  // ill-formed is not U+FFFD
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.a + " vs " + c.b);
@@ -218,11 +231,8 @@ TEST(TextIgnoreCase, OrderComparesUpperCaseForms) {
     int sign;
   };
   const Case cases[] = {
-      {"apple", "APPLE", 0},
-      {"a", "B", -1},
-      {"_", "a", 1},  // '_' (0x5F) is above 'A' (0x41)
-      {"ab", "A", 1},
-      {"", "a", -1},
+      {"apple", "APPLE", 0}, {"a", "B", -1}, {"_", "a", 1},  // '_' (0x5F) is above 'A' (0x41)
+      {"ab", "A", 1},        {"", "a", -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.a + " vs " + c.b);
@@ -250,7 +260,10 @@ TEST(TextIgnoreCase, PrefixSuffixAndSearch) {
       {"abc", "", 2, 2},
       {"abc", "x", 0, npos},
       {"\xC3\xA9t\xC3\xA9 \xC3\x89T\xC3\x89", "\xC3\x89T\xC3\x89", 1, 6},
-      {"x\xE2\xB1\xA5y", "\xC8\xBA" "Y", 0, 1},  // U+2C65 matches U+023A across byte lengths
+      {"x\xE2\xB1\xA5y",
+       "\xC8\xBA"
+       "Y",
+       0, 1},  // U+2C65 matches U+023A across byte lengths
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text + " / " + c.needle);
@@ -259,8 +272,14 @@ TEST(TextIgnoreCase, PrefixSuffixAndSearch) {
 }
 
 TEST(TextCase, AsciiAndInvariantMappings) {
-  EXPECT_EQ(ToLowerAscii("\xC3\x80" "BC-z"), "\xC3\x80" "bc-z");
-  EXPECT_EQ(ToUpperAscii("\xC3\xA0" "bc-Z"), "\xC3\xA0" "BC-Z");
+  EXPECT_EQ(ToLowerAscii("\xC3\x80"
+                         "BC-z"),
+            "\xC3\x80"
+            "bc-z");
+  EXPECT_EQ(ToUpperAscii("\xC3\xA0"
+                         "bc-Z"),
+            "\xC3\xA0"
+            "BC-Z");
   EXPECT_EQ(ToLowerAscii('Q'), 'q');
   struct Case {
     std::string text;
@@ -269,12 +288,12 @@ TEST(TextCase, AsciiAndInvariantMappings) {
   };
   const Case cases[] = {
       {"Mixed 1", "MIXED 1", "mixed 1"},
-      {"\xC3\xA9\xC3\x89", "\xC3\x89\xC3\x89", "\xC3\xA9\xC3\xA9"},   // éÉ
-      {"\xC3\x9F", "\xC3\x9F", "\xC3\x9F"},                           // ß stays
-      {"\xC7\x85", "\xC7\x84", "\xC7\x86"},                           // title-case ǅ
-      {"\xC4\xB1\xC4\xB0", "\xC4\xB1\xC4\xB0", "\xC4\xB1\xC4\xB0"},   // ı and İ stay
-      {"\xC2\xB5", "\xCE\x9C", "\xC2\xB5"},                           // micro sign -> capital mu
-      {"a\xFF", "A\xFF", "a\xFF"},                                    // ill-formed bytes kept
+      {"\xC3\xA9\xC3\x89", "\xC3\x89\xC3\x89", "\xC3\xA9\xC3\xA9"},  // éÉ
+      {"\xC3\x9F", "\xC3\x9F", "\xC3\x9F"},                          // ß stays
+      {"\xC7\x85", "\xC7\x84", "\xC7\x86"},                          // title-case ǅ
+      {"\xC4\xB1\xC4\xB0", "\xC4\xB1\xC4\xB0", "\xC4\xB1\xC4\xB0"},  // ı and İ stay
+      {"\xC2\xB5", "\xCE\x9C", "\xC2\xB5"},                          // micro sign -> capital mu
+      {"a\xFF", "A\xFF", "a\xFF"},                                   // ill-formed bytes kept
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -33,8 +33,10 @@ class ParsedUri {
     const char* errorPos = nullptr;
     const int rc = uriParseSingleUriExA(&uri_, text.data(), text.data() + text.size(), &errorPos);
     if (rc != URI_SUCCESS) {
-      const std::size_t offset = errorPos != nullptr ? static_cast<std::size_t>(errorPos - text.data()) : 0;
-      throw FormatException(fmt::format("Invalid URI '{}': unexpected character at offset {}.", Quoted(text), offset));
+      const std::size_t offset =
+          errorPos != nullptr ? static_cast<std::size_t>(errorPos - text.data()) : 0;
+      throw FormatException(fmt::format("Invalid URI '{}': unexpected character at offset {}.",
+                                        Quoted(text), offset));
     }
   }
 
@@ -52,10 +54,12 @@ std::string_view Range(const UriTextRangeA& range) {
 
 std::string ToText(UriUriA* uri) {
   int required = 0;
-  if (uriToStringCharsRequiredA(uri, &required) != URI_SUCCESS) throw FormatException("URI cannot be written.");
+  if (uriToStringCharsRequiredA(uri, &required) != URI_SUCCESS)
+    throw FormatException("URI cannot be written.");
   std::string text(static_cast<std::size_t>(required) + 1, '\0');
   int written = 0;
-  if (uriToStringA(text.data(), uri, required + 1, &written) != URI_SUCCESS) throw FormatException("URI cannot be written.");
+  if (uriToStringA(text.data(), uri, required + 1, &written) != URI_SUCCESS)
+    throw FormatException("URI cannot be written.");
   text.resize(static_cast<std::size_t>(written > 0 ? written - 1 : 0));  // `written` counts the NUL
   return text;
 }
@@ -106,10 +110,24 @@ std::string Canonical(UriUriA* uri) {
 bool IsUnreservedOrAllowedInPath(unsigned char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
   switch (c) {
-    case '-': case '.': case '_': case '~':                          // unreserved
-    case '!': case '$': case '&': case '\'': case '(': case ')':     // sub-delimiters
-    case '*': case '+': case ',': case ';': case '=':
-    case ':': case '@': case '/':
+    case '-':
+    case '.':
+    case '_':
+    case '~':  // unreserved
+    case '!':
+    case '$':
+    case '&':
+    case '\'':
+    case '(':
+    case ')':  // sub-delimiters
+    case '*':
+    case '+':
+    case ',':
+    case ';':
+    case '=':
+    case ':':
+    case '@':
+    case '/':
       return true;
     default:
       return false;
@@ -131,11 +149,14 @@ void AppendEncodedPath(std::string& out, std::string_view path) {
 }
 
 bool IsDrivePath(std::string_view text) {
-  return text.size() >= 3 && ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')) &&
+  return text.size() >= 3 &&
+         ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')) &&
          text[1] == ':' && (text[2] == '/' || text[2] == '\\');
 }
 
-bool IsUncPath(std::string_view text) { return text.size() > 2 && text.starts_with("\\\\") && text[2] != '\\'; }
+bool IsUncPath(std::string_view text) {
+  return text.size() > 2 && text.starts_with("\\\\") && text[2] != '\\';
+}
 
 // The canonical form of a text already known to be absolute.
 std::string CanonicalOf(std::string_view text) {
@@ -143,7 +164,8 @@ std::string CanonicalOf(std::string_view text) {
   const std::string_view source = fromPath.empty() ? text : std::string_view(fromPath);
   ParsedUri parsed;
   parsed.Parse(source);
-  if (!parsed.HasScheme()) throw FormatException(fmt::format("Invalid URI '{}': not an absolute URI.", Quoted(text)));
+  if (!parsed.HasScheme())
+    throw FormatException(fmt::format("Invalid URI '{}': not an absolute URI.", Quoted(text)));
   return Canonical(parsed.Get());
 }
 
@@ -158,7 +180,8 @@ bool IsAbsolute(std::string_view text) noexcept {
   if (IsAbsoluteLocalPath(text)) return true;
   UriUriA uri{};
   const char* errorPos = nullptr;
-  const bool absolute = uriParseSingleUriExA(&uri, text.data(), text.data() + text.size(), &errorPos) == URI_SUCCESS &&
+  const bool absolute = uriParseSingleUriExA(&uri, text.data(), text.data() + text.size(),
+                                             &errorPos) == URI_SUCCESS &&
                         uri.scheme.first != nullptr;
   uriFreeUriMembersA(&uri);
   return absolute;
@@ -173,8 +196,10 @@ std::string Resolve(std::string_view base, std::string_view reference) {
   ParsedUri relative;
   relative.Parse(reference);
   ParsedUri resolved;
-  if (uriAddBaseUriExA(resolved.Get(), relative.Get(), baseUri.Get(), URI_RESOLVE_STRICTLY) != URI_SUCCESS) {
-    throw FormatException(fmt::format("URI '{}' cannot be resolved against '{}'.", Quoted(reference), Quoted(base)));
+  if (uriAddBaseUriExA(resolved.Get(), relative.Get(), baseUri.Get(), URI_RESOLVE_STRICTLY) !=
+      URI_SUCCESS) {
+    throw FormatException(
+        fmt::format("URI '{}' cannot be resolved against '{}'.", Quoted(reference), Quoted(base)));
   }
   return Canonical(resolved.Get());
 }
@@ -206,7 +231,8 @@ std::optional<std::string> ToLocalPath(std::string_view fileUri) {
   if (!host.empty() && !Text::EqualsIgnoreCase(host, "localhost")) return std::nullopt;
   if (uri->query.first != nullptr || uri->fragment.first != nullptr) return std::nullopt;
   std::string path;
-  for (const UriPathSegmentA* segment = uri->pathHead; segment != nullptr; segment = segment->next) {
+  for (const UriPathSegmentA* segment = uri->pathHead; segment != nullptr;
+       segment = segment->next) {
     path += '/';
     path += Range(segment->text);
   }
@@ -215,7 +241,8 @@ std::optional<std::string> ToLocalPath(std::string_view fileUri) {
   const char* end = uriUnescapeInPlaceExA(buffer.data(), URI_FALSE, URI_BR_DONT_TOUCH);
   std::string decoded(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
   if (decoded.find('\0') != std::string::npos) return std::nullopt;
-  if (decoded.size() >= 3 && decoded[0] == '/' && IsDrivePath(decoded.substr(1))) decoded.erase(0, 1);
+  if (decoded.size() >= 3 && decoded[0] == '/' && IsDrivePath(decoded.substr(1)))
+    decoded.erase(0, 1);
   if (decoded.empty()) decoded.assign(1, '/');
   return decoded;
 }

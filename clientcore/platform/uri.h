@@ -7,9 +7,10 @@
 // decoded, dot segments removed; for http, https, ws and wss also the
 // default port dropped and an empty path written as "/" (RFC 3986 6.2.3).
 // Empty segments ("a//b") are kept: they are part of the path.
-//   ToCanonicalAbsolute("HTTP://Cdn.Example.com:80/a/./b/../%7euser") == "http://cdn.example.com/a/~user"
-//   ToCanonicalAbsolute("/data/my files/é")  == "file:///data/my%20files/%C3%A9"
-//   Resolve("http://cdn/Android/", "ui/main.assetBundle") == "http://cdn/Android/ui/main.assetBundle"
+//   ToCanonicalAbsolute("HTTP://Cdn.Example.com:80/a/./b/../%7euser") ==
+//   "http://cdn.example.com/a/~user" ToCanonicalAbsolute("/data/my files/é")  ==
+//   "file:///data/my%20files/%C3%A9" Resolve("http://cdn/Android/", "ui/main.assetBundle") ==
+//   "http://cdn/Android/ui/main.assetBundle"
 //
 // An absolute local path counts as absolute and stands for its file URI:
 // "/..." (but not "//host/..."), a drive path "C:\..." or "C:/...", and a UNC

@@ -25,7 +25,7 @@ TEST(UriAbsolute, SchemesAndLocalPathsAreAbsolute) {
       {"ui/main.assetBundle", false, false},
       {"//cdn.example.com/a", false, false},  // a network-path reference
       {"", false, false},
-      {"http://a b/", false, false},          // a space cannot be in a URI
+      {"http://a b/", false, false},  // a space cannot be in a URI
       {"1http://x", false, false},
   };
   for (const auto& c : cases) {
@@ -97,8 +97,10 @@ TEST(UriCanonical, RejectsRelativeAndMalformedTexts) {
   const Case cases[] = {
       {"ui/main.assetBundle", "Invalid URI 'ui/main.assetBundle': not an absolute URI."},
       {"", "Invalid URI '': not an absolute URI."},
-      {"http://cdn/my bundle", "Invalid URI 'http://cdn/my bundle': unexpected character at offset 13."},
-      {"http://cdn/\xC3\xA9", "Invalid URI 'http://cdn/\xC3\xA9': unexpected character at offset 11."},
+      {"http://cdn/my bundle",
+       "Invalid URI 'http://cdn/my bundle': unexpected character at offset 13."},
+      {"http://cdn/\xC3\xA9",
+       "Invalid URI 'http://cdn/\xC3\xA9': unexpected character at offset 11."},
       {"http://cdn/a\xFF", "Invalid URI 'http://cdn/a\xFF': unexpected character at offset 12."},
       {"http://[::1/", "Invalid URI 'http://[::1/': unexpected character at offset 11."},
       {"http://cdn/a{b}", "Invalid URI 'http://cdn/a{b}': unexpected character at offset 12."},
@@ -153,7 +155,8 @@ TEST(UriResolve, BundleRequestsUnderDownloadRoots) {
   // A local folder as root.
   EXPECT_EQ(Resolve("/data/user files/Android/", "ui/main.assetBundle"),
             "file:///data/user%20files/Android/ui/main.assetBundle");
-  EXPECT_EQ(Resolve(ToCanonicalAbsolute("/data/Android") + "/", "a.assetBundle"), "file:///data/Android/a.assetBundle");
+  EXPECT_EQ(Resolve(ToCanonicalAbsolute("/data/Android") + "/", "a.assetBundle"),
+            "file:///data/Android/a.assetBundle");
 
   EXPECT_THROW(Resolve("relative/base/", "x"), FormatException);
   EXPECT_THROW(Resolve("http://cdn/", "my bundle"), FormatException);
@@ -168,7 +171,9 @@ TEST(UriLocalPath, FileUrisForLocalPaths) {
       {"/data/files", "file:///data/files"},
       {"/a b/%/#/?/\xC3\xA9/[x]", "file:///a%20b/%25/%23/%3F/%C3%A9/%5Bx%5D"},
       {"/keep/!$&'()*+,;=:@-._~", "file:///keep/!$&'()*+,;=:@-._~"},
-      {"/bad\xFF" "byte", "file:///bad%FFbyte"},
+      {"/bad\xFF"
+       "byte",
+       "file:///bad%FFbyte"},
       {"C:\\Game Data\\x", "file:///C:/Game%20Data/x"},
   };
   for (const auto& c : cases) {

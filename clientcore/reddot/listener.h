@@ -24,7 +24,7 @@ class Listener {
   // to `receiver`.
   // REQUIRES: receiver != nullptr.
   template <auto Method, class T>
-    requires std::is_invocable_v<decltype(Method), T&, bool>
+  requires std::is_invocable_v<decltype(Method), T&, bool>
   static Listener Bind(T* receiver) {
     assert(receiver != nullptr);
     return Listener(&kMember<Method, T>, const_cast<void*>(static_cast<const void*>(receiver)));
@@ -32,10 +32,8 @@ class Listener {
 
   // Binds the free operation `Function` (callable as Function(bool)).
   template <auto Function>
-    requires std::is_invocable_v<decltype(Function), bool>
-  static Listener Bind() {
-    return Listener(&kFree<Function>, nullptr);
-  }
+  requires std::is_invocable_v<decltype(Function), bool>
+  static Listener Bind() { return Listener(&kFree<Function>, nullptr); }
 
   explicit operator bool() const { return operation_ != nullptr; }
 
@@ -64,7 +62,8 @@ class Listener {
   template <auto Function>
   static constexpr Operation kFree{&InvokeFree<Function>};
 
-  Listener(const Operation* operation, void* receiver) : operation_(operation), receiver_(receiver) {}
+  Listener(const Operation* operation, void* receiver)
+      : operation_(operation), receiver_(receiver) {}
 
   const Operation* operation_ = nullptr;
   void* receiver_ = nullptr;

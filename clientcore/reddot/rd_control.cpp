@@ -8,7 +8,8 @@
 namespace Client {
 
 void RDControl::RegReadDot(std::string_view newEventStr) {
-  if (newEventStr.empty()) throw Platform::ArgumentException("newEventStr arg not is null or empty");
+  if (newEventStr.empty())
+    throw Platform::ArgumentException("newEventStr arg not is null or empty");
   if (_eventStr.has_value() && *_eventStr == newEventStr) return;
   RegisterEvent(std::string(newEventStr), false);
   UpdateReadPoint();
@@ -51,7 +52,8 @@ void RDControl::RegisterEvent(std::optional<std::string> newEventStr, bool dereg
 }
 
 void RDControl::RDEvent_UpdateReadPoint(bool setActive) {
-  if (Enabled() && readDot.IsAlive() && readDot.ActiveSelf() != setActive) readDot.SetActive(setActive);
+  if (Enabled() && readDot.IsAlive() && readDot.ActiveSelf() != setActive)
+    readDot.SetActive(setActive);
 }
 
 }  // namespace Client

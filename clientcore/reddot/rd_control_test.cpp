@@ -157,7 +157,8 @@ TEST_F(RDControlTest, DestroyingABoundComponentDeregistersAndKeepsTheEntry) {
   Platform::ScopedLogSink install(sink);
   Registry().DebugPrint(Key(), true);
   EXPECT_EQ(sink.Messages(Platform::LogLevel::Error),
-            std::vector<std::string>{"'" + Key() + "'总红点数：5 eventCount：1\n" + Key(".x") + " Count：5\n"});
+            std::vector<std::string>{"'" + Key() + "'总红点数：5 eventCount：1\n" + Key(".x") +
+                                     " Count：5\n"});
 }
 
 TEST_F(RDControlTest, ElementsOnOneKeyAreBoundSeparately) {

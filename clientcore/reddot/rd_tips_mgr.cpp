@@ -48,7 +48,9 @@ void RDTipsMgr::Fresh(std::string_view key, std::int32_t dotNum) {
   Fire(key, count != 0);
 }
 
-void RDTipsMgr::Fresh(std::string_view key, bool isShow) { Fresh(key, std::int32_t{isShow ? 1 : 0}); }
+void RDTipsMgr::Fresh(std::string_view key, bool isShow) {
+  Fresh(key, std::int32_t{isShow ? 1 : 0});
+}
 
 // For an ASCII key the analysed path and the text walk are the same, so one
 // walk finds (or creates) the node that the general steps would reach.

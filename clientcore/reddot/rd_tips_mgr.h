@@ -94,12 +94,12 @@ class RDTipsMgr {
   // Fresh(key, value) for each (key, value) pair in the collection's order,
   // value a bool or a 32-bit count.
   template <class Pairs>
-    requires std::ranges::input_range<const Pairs&> &&
-             requires(std::ranges::range_reference_t<const Pairs&> pair) {
-               { std::string_view(pair.first) };
-               requires std::same_as<std::remove_cvref_t<decltype(pair.second)>, bool> ||
-                            std::same_as<std::remove_cvref_t<decltype(pair.second)>, std::int32_t>;
-             }
+  requires std::ranges::input_range<const Pairs&> &&
+      requires(std::ranges::range_reference_t<const Pairs&> pair) {
+    {std::string_view(pair.first)};
+    requires std::same_as < std::remove_cvref_t<decltype(pair.second)>,
+    bool > || std::same_as<std::remove_cvref_t<decltype(pair.second)>, std::int32_t>;
+  }
   void Fresh(const Pairs& dicKey) {
     for (const auto& pair : dicKey) Fresh(std::string_view(pair.first), pair.second);
   }

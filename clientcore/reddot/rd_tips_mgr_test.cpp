@@ -21,7 +21,8 @@ using ::testing::IsEmpty;
 
 // Writes "<name>+" or "<name>-" to a shared journal on every call.
 struct Recorder {
-  Recorder(std::string label, std::vector<std::string>& into) : name(std::move(label)), journal(&into) {}
+  Recorder(std::string label, std::vector<std::string>& into)
+      : name(std::move(label)), journal(&into) {}
   void OnChange(bool isShow) { journal->push_back(name + (isShow ? "+" : "-")); }
   Listener Make() { return Listener::Bind<&Recorder::OnChange>(this); }
 
@@ -116,7 +117,8 @@ TEST_F(RDTipsMgrTest, BoolRefreshesAreCountsOfOneAndZero) {
 
 TEST_F(RDTipsMgrTest, CollectionRefreshesGoInTheCollectionsOrder) {
   registry_.Register("a", m_.Make());
-  const std::vector<std::pair<std::string, bool>> flags = {{"ab", true}, {"ac", false}, {"ab", true}};
+  const std::vector<std::pair<std::string, bool>> flags = {
+      {"ab", true}, {"ac", false}, {"ab", true}};
   registry_.Fresh(flags);
   EXPECT_THAT(journal_, ElementsAre("m+", "m-"));
   const std::map<std::string, std::int32_t> counts = {{"ab", 5}, {"ad", -2}};
@@ -196,14 +198,20 @@ TEST_F(RDTipsMgrTest, EmptyKeysAreLoggedByTheMapAndStoreNothing) {
     std::function<void()> call;
     std::vector<std::string> messages;
   } cases[] = {
-      {"Fresh", [&] { registry_.Fresh("", 3); },
+      {"Fresh",
+       [&] { registry_.Fresh("", 3); },
        {"Word is either null or empty. ", "Word is empty or null"}},
-      {"Register", [&] { registry_.Register("", mx_.Make()); },
+      {"Register",
+       [&] { registry_.Register("", mx_.Make()); },
        {"Word is either null or empty. ", "Word is empty or null"}},
-      {"Deregister", [&] { registry_.Deregister("", m_.Make()); }, {"Word is either null or empty. "}},
-      {"CanShowCount", [&] { EXPECT_EQ(registry_.CanShowCount(""), 0); },
+      {"Deregister",
+       [&] { registry_.Deregister("", m_.Make()); },
+       {"Word is either null or empty. "}},
+      {"CanShowCount",
+       [&] { EXPECT_EQ(registry_.CanShowCount(""), 0); },
        {"Prefix is either null or empty. "}},
-      {"DebugPrint", [&] { registry_.DebugPrint("", true); },
+      {"DebugPrint",
+       [&] { registry_.DebugPrint("", true); },
        {"Prefix is either null or empty. ", "找不到的红点前缀"}},
   };
   for (const auto& c : cases) {

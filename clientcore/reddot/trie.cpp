@@ -19,7 +19,8 @@ std::unique_ptr<TrieNode> NewRoot() { return std::make_unique<TrieNode>(u' '); }
 
 std::string TrieNode::Word() const { return internal::Utf8FromUnits(internal::UnitsTo(*this)); }
 
-Trie::Trie() : root_(NewRoot()), graveyard_(std::make_unique<internal::NodeGraveyard<TrieNode>>()) {}
+Trie::Trie()
+    : root_(NewRoot()), graveyard_(std::make_unique<internal::NodeGraveyard<TrieNode>>()) {}
 
 Trie::~Trie() = default;
 

@@ -59,7 +59,7 @@
 namespace Client::Utility::Trie {
 
 template <class TRecord, class TSummary = NoSummary>
-  requires SubtreeSummary<TSummary, TRecord>
+requires SubtreeSummary<TSummary, TRecord>
 class TrieMap {
   struct RecordOf;
   struct NodeOf;
@@ -129,9 +129,8 @@ class TrieMap {
   }
   // The summary of every record stored at or below the prefix (text walk); none
   // for an empty or missing prefix. Costs one walk of the prefix.
-  std::optional<SummaryValue> PrefixSummary(std::string_view prefix) const
-    requires Node::kSummarised
-  {
+  std::optional<SummaryValue> PrefixSummary(
+      std::string_view prefix) const requires Node::kSummarised {
     const Node* node = PrefixNode(prefix);
     if (node == nullptr) return std::nullopt;
     return node->total_;
@@ -139,7 +138,9 @@ class TrieMap {
 
   // ---- Path-keyed operations ----
 
-  void Add(KeyPathView path, TRecord record) { AddUnits(internal::PathUnits(path), std::move(record)); }
+  void Add(KeyPathView path, TRecord record) {
+    AddUnits(internal::PathUnits(path), std::move(record));
+  }
   // Removes the word and prunes the branch that no longer leads to one.
   // Answers true, also when nothing was removed; false only when a failure
   // escaped the removal.
@@ -151,7 +152,9 @@ class TrieMap {
       return false;
     }
   }
-  bool SearchByWord(KeyPathView path) const { return FindUnits(internal::PathUnits(path)) != nullptr; }
+  bool SearchByWord(KeyPathView path) const {
+    return FindUnits(internal::PathUnits(path)) != nullptr;
+  }
   bool SearchByWord(KeyPathView path, TRecord& record) const {
     return CopyOut(FindUnits(internal::PathUnits(path)), record);
   }
@@ -173,7 +176,8 @@ class TrieMap {
   TRecord Item(KeyPathView path) const {
     TRecord record;
     if (!SearchByWord(path, record)) {
-      Platform::Log::Error("key " + internal::DescribePath(internal::PathUnits(path)) + " not found");
+      Platform::Log::Error("key " + internal::DescribePath(internal::PathUnits(path)) +
+                           " not found");
       return TRecord{};
     }
     return record;
@@ -185,16 +189,18 @@ class TrieMap {
   }
   void Add(const Pair& pair) { Add(pair.first, pair.second); }
   bool Remove(const Pair& pair) { return Remove(KeyPathView(pair.first)); }
-  bool Contains(const Pair& pair) const
-    requires std::equality_comparable<TRecord>
-  {
+  bool Contains(const Pair& pair) const requires std::equality_comparable<TRecord> {
     const Node* node = FindUnits(internal::PathUnits(pair.first));
     return node != nullptr && node->record_ == pair.second;
   }
   // The Word() of every stored node, in pre-order.
-  std::vector<KeyPath> Keys() const { return Collect<KeyPath>([](const Node& n) { return *n.Word(); }); }
+  std::vector<KeyPath> Keys() const {
+    return Collect<KeyPath>([](const Node& n) { return *n.Word(); });
+  }
   // The records of every stored node, in pre-order.
-  std::vector<TRecord> Values() const { return Collect<TRecord>([](const Node& n) { return n.record_; }); }
+  std::vector<TRecord> Values() const {
+    return Collect<TRecord>([](const Node& n) { return n.record_; });
+  }
   // Copies the (Word, record) pairs of all stored nodes, in pre-order, into
   // `array` from `index` on. Throws ArgumentOutOfRangeException for an index
   // outside the array and ArgumentException when the rest is too short;
@@ -213,7 +219,9 @@ class TrieMap {
     for (Pair&& pair : Pairs()) array[static_cast<std::size_t>(index++)] = std::move(pair);
   }
   // Lazily, the (Word, record) pair of every stored node, in pre-order.
-  PairSequence Pairs() const { return PairSequence(internal::PreorderCursor<Node>(*root_, false), PinNodes()); }
+  PairSequence Pairs() const {
+    return PairSequence(internal::PreorderCursor<Node>(*root_, false), PinNodes());
+  }
   bool IsReadOnly() const { return false; }
 
   // ---- Node access, for callers that keep per-node state ----
@@ -228,7 +236,9 @@ class TrieMap {
   Node* FindWord(std::string_view word) { return const_cast<Node*>(FindAnalysed(word)); }
   // The node the text walk of `text` reaches (the root for an empty text),
   // stored word or not; nullptr where the walk breaks off. No messages.
-  Node* FindNode(std::string_view text) { return internal::Walk(*root_, internal::CodeUnits(text)); }
+  Node* FindNode(std::string_view text) {
+    return internal::Walk(*root_, internal::CodeUnits(text));
+  }
   const Node& Root() const { return *root_; }
 
  private:
@@ -346,7 +356,8 @@ class TrieMap {
   std::vector<T> Collect(Project project) const {
     std::vector<T> items;
     items.reserve(static_cast<std::size_t>(count_));
-    for (const Node& node : NodeSequence(internal::PreorderCursor<Node>(*root_, false), PinNodes())) {
+    for (const Node& node :
+         NodeSequence(internal::PreorderCursor<Node>(*root_, false), PinNodes())) {
       items.push_back(project(node));
     }
     return items;

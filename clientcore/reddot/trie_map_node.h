@@ -36,15 +36,15 @@ struct NoSummary {};
 // stored record's share. Every node then keeps the sum of Of over the stored
 // records of its subtree, so prefix totals cost one walk.
 template <class S, class TRecord>
-concept SubtreeSummary =
-    std::same_as<S, NoSummary> || requires(const TRecord& record, typename S::Value value) {
-      { S::Of(record) } -> std::convertible_to<typename S::Value>;
-      { value + value } -> std::convertible_to<typename S::Value>;
-      { value - value } -> std::convertible_to<typename S::Value>;
-    };
+concept SubtreeSummary = std::same_as<S, NoSummary> ||
+    requires(const TRecord& record, typename S::Value value) {
+  { S::Of(record) } -> std::convertible_to<typename S::Value>;
+  { value + value } -> std::convertible_to<typename S::Value>;
+  { value - value } -> std::convertible_to<typename S::Value>;
+};
 
 template <class TRecord, class TSummary>
-  requires SubtreeSummary<TSummary, TRecord>
+requires SubtreeSummary<TSummary, TRecord>
 class TrieMap;
 
 namespace internal {
@@ -102,11 +102,7 @@ class TrieMapNode {
   const TrieMapNode* Child(char16_t code) const { return children_.Find(code); }
 
   // The sum of the summary over the stored records of this subtree.
-  SummaryValue Summary() const
-    requires kSummarised
-  {
-    return total_;
-  }
+  SummaryValue Summary() const requires kSummarised { return total_; }
 
   // None when the node is not terminal; otherwise the codes of this node and of
   // each ancestor below the root, deepest first:

@@ -55,7 +55,7 @@ TEST(TrieMapAnalyzeWordTest, MapsEveryNonAsciiUnitToQuestionMark) {
       {"", {}},
       {"abc", {97, 98, 99}},
       {"\x7f", {127}},
-      {"m\xc3\xa9", {109, 63}},              // é: one unit
+      {"m\xc3\xa9", {109, 63}},                   // é: one unit
       {"a\xf0\x9f\x98\x80z", {97, 63, 63, 122}},  // U+1F600: a surrogate pair, two units
       {"?", {63}},
   };
@@ -124,18 +124,29 @@ TEST_F(TrieMapTest, EmptyKeysAreLoggedAndChangeNothing) {
       {"UpdateWord", [&] { map_.UpdateWord("", 1); }, {"Word is either null or empty."}},
       {"SetItem", [&] { map_.SetItem(empty, 1); }, {"Word is either null or empty."}},
       {"Remove", [&] { EXPECT_TRUE(map_.Remove(KeyPathView(empty))); }, {"Word is empty or null."}},
-      {"ContainsWord", [&] { EXPECT_FALSE(map_.ContainsWord("")); }, {"Word is either null or empty. "}},
-      {"TryGetValue", [&] { EXPECT_FALSE(map_.TryGetValue("", record)); }, {"Word is either null or empty. "}},
-      {"SearchByWord", [&] { EXPECT_FALSE(map_.SearchByWord(empty)); }, {"Word is either null or empty. "}},
-      {"ContainsKey", [&] { EXPECT_FALSE(map_.ContainsKey(empty)); }, {"Word is either null or empty. "}},
-      {"ContainsPrefix", [&] { EXPECT_FALSE(map_.ContainsPrefix("")); }, {"Prefix is either null or empty. "}},
+      {"ContainsWord",
+       [&] { EXPECT_FALSE(map_.ContainsWord("")); },
+       {"Word is either null or empty. "}},
+      {"TryGetValue",
+       [&] { EXPECT_FALSE(map_.TryGetValue("", record)); },
+       {"Word is either null or empty. "}},
+      {"SearchByWord",
+       [&] { EXPECT_FALSE(map_.SearchByWord(empty)); },
+       {"Word is either null or empty. "}},
+      {"ContainsKey",
+       [&] { EXPECT_FALSE(map_.ContainsKey(empty)); },
+       {"Word is either null or empty. "}},
+      {"ContainsPrefix",
+       [&] { EXPECT_FALSE(map_.ContainsPrefix("")); },
+       {"Prefix is either null or empty. "}},
       {"SearchListByPrefix",
        [&] { EXPECT_TRUE(map_.SearchListByPrefix("").IsNone()); },
        {"Prefix is either null or empty. "}},
       {"GetTerminalChildren",
        [&] { EXPECT_TRUE(map_.GetTerminalChildren("").IsNone()); },
        {"Prefix is either null or empty. "}},
-      {"Item", [&] { EXPECT_EQ(map_.Item(empty), 0); },
+      {"Item",
+       [&] { EXPECT_EQ(map_.Item(empty), 0); },
        {"Word is either null or empty. ", "key [] not found"}},
       {"ParentList", [&] { EXPECT_THAT(ToVector(map_.ParentList("")), IsEmpty()); }, {}},
   };
@@ -197,9 +208,7 @@ TEST_F(TrieMapTest, RemoveStopsPruningAtAStoredWordOrABranch) {
 
 TEST_F(TrieMapTest, RemoveOfAMissingWordLogsAndAnswersTrue) {
   map_.Add("xyz", 1);
-  const struct {
-    std::string word;
-  } cases[] = {{"xy"}, {"xq"}, {"xyzw"}};
+  const struct { std::string word; } cases[] = {{"xy"}, {"xq"}, {"xyzw"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);
     ClearLog();
@@ -218,9 +227,11 @@ TEST_F(TrieMapTest, PrefixSequencesIncludeOrExcludeThePrefixItself) {
   EXPECT_THAT(Texts(map_.GetTerminalChildren("x")), ElementsAre("xy", "xyz"));
   EXPECT_THAT(Texts(map_.GetTerminalChildren("xyz")), IsEmpty());
   EXPECT_TRUE(map_.SearchListByPrefix("q").IsNone());
-  EXPECT_THAT(ToVector(map_.SearchListByPrefix("q")), IsEmpty()) << "a none sequence yields nothing";
+  EXPECT_THAT(ToVector(map_.SearchListByPrefix("q")), IsEmpty())
+      << "a none sequence yields nothing";
   EXPECT_TRUE(map_.GetTerminalChildren("xyzw").IsNone());
-  EXPECT_FALSE(map_.GetTerminalChildren("xyz").IsNone()) << "a stored leaf answers an empty sequence";
+  EXPECT_FALSE(map_.GetTerminalChildren("xyz").IsNone())
+      << "a stored leaf answers an empty sequence";
   EXPECT_THAT(Errors(), IsEmpty()) << "a missing prefix answers none without a message";
 }
 
@@ -299,8 +310,8 @@ TEST_F(TrieMapTest, DictionaryViewListsWordsDeepestCodeFirst) {
   map_.Add("c", 3);
   EXPECT_EQ(map_.Keys(), (std::vector<KeyPath>{Path("a"), Path("ba"), Path("c")}));
   EXPECT_THAT(map_.Values(), ElementsAre(2, 1, 3));
-  EXPECT_THAT(ToVector(map_.Pairs()),
-              ElementsAre(Map::Pair{Path("a"), 2}, Map::Pair{Path("ba"), 1}, Map::Pair{Path("c"), 3}));
+  EXPECT_THAT(ToVector(map_.Pairs()), ElementsAre(Map::Pair{Path("a"), 2}, Map::Pair{Path("ba"), 1},
+                                                  Map::Pair{Path("c"), 3}));
 }
 
 TEST_F(TrieMapTest, PairOperationsUseTheKeyPathAsGiven) {
@@ -472,7 +483,8 @@ TEST_F(TrieMapTest, ClearEndsEnumerationsOfTheRootButNotOfDetachedBranches) {
 
 TEST_F(TrieMapTest, WideNodesKeepOrderAndLookupsThroughRemovals) {
   KeyPath codes;
-  for (int i = 0; i < 3000; ++i) codes.push_back(static_cast<std::int16_t>((i * 7919) % 65536 - 32768));
+  for (int i = 0; i < 3000; ++i)
+    codes.push_back(static_cast<std::int16_t>((i * 7919) % 65536 - 32768));
   for (std::size_t i = 0; i < codes.size(); ++i) map_.Add(KeyPath{codes[i]}, static_cast<int>(i));
   for (std::size_t i = 0; i < codes.size(); i += 2) map_.Remove(KeyPath{codes[i]});
   ASSERT_EQ(map_.Count(), 1500);
@@ -536,9 +548,15 @@ TEST(TrieMapSummaryTest, FollowsEveryChangeAndWrapsLikeThirtyTwoBitSums) {
     const std::int32_t value = values[random() % std::size(values)];
     switch (random() % 6) {
       case 0:
-      case 1: map.Add(key, value); break;
-      case 2: map.UpdateWord(key, value); break;
-      case 3: map.Remove(SummedMap::AnalyzeWord(key)); break;
+      case 1:
+        map.Add(key, value);
+        break;
+      case 2:
+        map.UpdateWord(key, value);
+        break;
+      case 3:
+        map.Remove(SummedMap::AnalyzeWord(key));
+        break;
       case 4:
         if (auto* node = map.FindNode(key)) node->SetRecord(value);
         break;
@@ -546,7 +564,8 @@ TEST(TrieMapSummaryTest, FollowsEveryChangeAndWrapsLikeThirtyTwoBitSums) {
         if (step % 500 == 0) map.Clear();
     }
     for (const std::string prefix : {"a", "b", "ab", "abc", "cc", "bac", "c"}) {
-      ASSERT_EQ(FastSum(map, prefix), NaiveSum(map, prefix)) << "step " << step << " prefix " << prefix;
+      ASSERT_EQ(FastSum(map, prefix), NaiveSum(map, prefix))
+          << "step " << step << " prefix " << prefix;
     }
   }
   EXPECT_EQ(map.PrefixSummary(""), std::nullopt);

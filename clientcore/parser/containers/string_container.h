@@ -47,6 +47,8 @@ class StringContainer {
   std::string_view _str;
 };
 
-inline StringContainer AsIReadOnlyList(std::string_view str) noexcept { return StringContainer(str); }
+inline StringContainer AsIReadOnlyList(std::string_view str) noexcept {
+  return StringContainer(str);
+}
 
 }  // namespace UnitTest::Containers

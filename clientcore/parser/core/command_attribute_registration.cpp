@@ -16,7 +16,8 @@ void RegisterCommandAttributes(Platform::Types::AssemblyBuilder& assembly) {
       .Field("Alias", &CommandAttribute::Alias)
       .Field("Description", &CommandAttribute::Description)
       .Field("Valid", &CommandAttribute::Valid);
-  assembly.Class<CommandParameterDescriptionAttribute>("UnitTest.CommandParameterDescriptionAttribute")
+  assembly
+      .Class<CommandParameterDescriptionAttribute>("UnitTest.CommandParameterDescriptionAttribute")
       .Base<Attribute>()
       .Constructor<std::string>({{"description"}})
       .Field("Description", &CommandParameterDescriptionAttribute::Description)

@@ -39,9 +39,8 @@ TEST(CommandAttributeTest, BannedCharacterLogsOnceAndFails) {
     char reported;  // the first banned character in the banned list's order
   };
   const std::vector<Case> cases = {
-      {"give item", ' '}, {"f(x", '('}, {"f)", ')'}, {"{a", '{'}, {"a}", '}'},
-      {"[a", '['},        {"a]", ']'},  {"a<b", '<'}, {"a>b", '>'},
-      {"<(a b)>", ' '},   {"]x(", '('},
+      {"give item", ' '}, {"f(x", '('}, {"f)", ')'},  {"{a", '{'},      {"a}", '}'},  {"[a", '['},
+      {"a]", ']'},        {"a<b", '<'}, {"a>b", '>'}, {"<(a b)>", ' '}, {"]x(", '('},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.alias);
@@ -51,7 +50,8 @@ TEST(CommandAttributeTest, BannedCharacterLogsOnceAndFails) {
       CommandAttribute attribute(c.alias, "description");
       FAIL() << "accepted a banned alias";
     } catch (const Platform::ArgumentException& error) {
-      EXPECT_EQ(error.Message(), BannedMessage(c.alias, c.reported) + " (Parameter 'aliasOverride')");
+      EXPECT_EQ(error.Message(),
+                BannedMessage(c.alias, c.reported) + " (Parameter 'aliasOverride')");
     }
     EXPECT_EQ(log.Entries(), (std::vector<Platform::LogEntry>{
                                  {Platform::LogLevel::Error, BannedMessage(c.alias, c.reported)}}));
@@ -64,8 +64,8 @@ TEST(CommandParameterDescriptionAttributeTest, BlankDescriptionIsInvalidWithoutF
     bool valid;
   };
   const std::vector<Case> cases = {
-      {"Item id", true}, {" x ", true}, {"", false}, {"   ", false}, {"\t\n", false},
-      {"\xE3\x80\x80", false},  // U+3000, ideographic space
+      {"Item id", true}, {" x ", true},   {"", false},
+      {"   ", false},    {"\t\n", false}, {"\xE3\x80\x80", false},  // U+3000, ideographic space
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);

@@ -67,8 +67,7 @@ std::string_view TextProcessing::SplitScopedFirst(std::string_view input, char s
 
 std::string_view TextProcessing::SplitScopedFirst(std::string_view input, char splitChar,
                                                   char leftScoper, char rightScoper) {
-  return SplitScopedFirst(input, splitChar, AsArraySingle(leftScoper),
-                          AsArraySingle(rightScoper));
+  return SplitScopedFirst(input, splitChar, AsArraySingle(leftScoper), AsArraySingle(rightScoper));
 }
 
 std::string_view TextProcessing::SplitFirst(std::string_view input, char splitChar) {
@@ -136,9 +135,8 @@ void TextProcessing::UnescapeInPlace(std::string& text, char escapeChar) {
 }
 
 std::string TextProcessing::ReverseItems(std::string_view input, char splitChar) {
-  Pooling::StringBuilder builder =
-      _stringBuilderPool.GetStringBuilder(static_cast<std::int32_t>(
-          std::min<std::size_t>(input.size(), std::numeric_limits<std::int32_t>::max())));
+  Pooling::StringBuilder builder = _stringBuilderPool.GetStringBuilder(static_cast<std::int32_t>(
+      std::min<std::size_t>(input.size(), std::numeric_limits<std::int32_t>::max())));
   // Walk the separators from the right, appending each item after it.
   std::size_t end = input.size();
   for (;;) {

@@ -108,9 +108,8 @@ class TextProcessing {
                                                    const RightList& rightScopers,
                                                    std::int32_t maxCount,
                                                    bool autoReduceScope = false) {
-    return SplitScopedCore(input, splitChar,
-                           internal::ScoperPairs::From(leftScopers, rightScopers), maxCount,
-                           autoReduceScope);
+    return SplitScopedCore(input, splitChar, internal::ScoperPairs::From(leftScopers, rightScopers),
+                           maxCount, autoReduceScope);
   }
 
   // ---- GetScopedSplitPoints ------------------------------------------------
@@ -143,8 +142,8 @@ class TextProcessing {
   // when there is none; the scan stops at the first position.
   //   SplitScopedFirst("f(x, y), z", ',') == "f(x, y)"
   static std::string_view SplitScopedFirst(std::string_view input, char splitChar);
-  static std::string_view SplitScopedFirst(std::string_view input, char splitChar,
-                                           char leftScoper, char rightScoper);
+  static std::string_view SplitScopedFirst(std::string_view input, char splitChar, char leftScoper,
+                                           char rightScoper);
   template <CharList LeftList, CharList RightList>
   static std::string_view SplitScopedFirst(std::string_view input, char splitChar,
                                            const LeftList& leftScopers,
@@ -181,8 +180,7 @@ class TextProcessing {
                                           std::int32_t maxReduction);
   static std::vector<std::string_view> SplitScopedCore(std::string_view input, char splitChar,
                                                        const internal::ScoperPairs& pairs,
-                                                       std::int32_t maxCount,
-                                                       bool autoReduceScope);
+                                                       std::int32_t maxCount, bool autoReduceScope);
   static bool CanSplitScopedCore(std::string_view input, char splitChar,
                                  const internal::ScoperPairs& pairs);
   static std::string_view SplitScopedFirstCore(std::string_view input, char splitChar,

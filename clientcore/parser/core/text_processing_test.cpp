@@ -22,7 +22,9 @@ using Result = std::vector<std::string>;
 using TP = TextProcessing;
 
 Result Text(std::string_view text) { return {std::string(text)}; }
-Result Parts(const std::vector<std::string_view>& parts) { return Result(parts.begin(), parts.end()); }
+Result Parts(const std::vector<std::string_view>& parts) {
+  return Result(parts.begin(), parts.end());
+}
 
 template <typename Sequence>
 std::vector<std::int32_t> Positions(const Sequence& points) {
@@ -46,26 +48,30 @@ TEST(TextProcessingTest, DocumentedExamples) {
       {"reduction limit 0", [] { return Text(TP::ReduceScope("((a))", 0)); }, {"((a))"}},
       {"two groups", [] { return Text(TP::ReduceScope("(a)(b)")); }, {"(a)(b)"}},
       {"mismatched ends", [] { return Text(TP::ReduceScope("[a)")); }, {"[a)"}},
-      {"only the pair's own characters count", [] { return Text(TP::ReduceScope("(a][b)")); },
+      {"only the pair's own characters count",
+       [] { return Text(TP::ReduceScope("(a][b)")); },
        {"a][b"}},
       {"inner blanks kept", [] { return Text(TP::ReduceScope("( a )")); }, {" a "}},
       {"no pair: untrimmed", [] { return Text(TP::ReduceScope("  a  ")); }, {"  a  "}},
       {"limit 0 trims", [] { return Text(TP::ReduceScope("  a  ", 0)); }, {"a"}},
       {"different pairs nested", [] { return Text(TP::ReduceScope("<(a)>")); }, {"a"}},
       {"empty parentheses", [] { return Text(TP::ReduceScope("()")); }, {""}},
-      {"doubled quotes: one reduction", [] { return Text(TP::ReduceScope(R"(""a"")", 1)); },
-       {"a"}},
+      {"doubled quotes: one reduction", [] { return Text(TP::ReduceScope(R"(""a"")", 1)); }, {"a"}},
       {"parentheses in quotes: two reductions",
-       [] { return Result{std::string(TP::ReduceScope(R"x("(a)")x", 1)),
-                          std::string(TP::ReduceScope(R"x("(a)")x", 2))}; },
+       [] {
+         return Result{std::string(TP::ReduceScope(R"x("(a)")x", 1)),
+                       std::string(TP::ReduceScope(R"x("(a)")x", 2))};
+       },
        {"(a)", "a"}},
       {"escaped inner quotes", [] { return Text(TP::ReduceScope(R"("a\"b\"")")); }, {R"(a\"b\")"}},
       {"two quoted words", [] { return Text(TP::ReduceScope(R"("a" + "b")")); }, {R"("a" + "b")"}},
       {"blank reduces to empty", [] { return Text(TP::ReduceScope(" \t ")); }, {""}},
       {"blank has no parts", [] { return Parts(TP::SplitScoped(" \t ", ',')); }, {}},
-      {"scoped split", [] { return Parts(TP::SplitScoped("a, (b, c), {d, e}, f<g, h>", ',')); },
+      {"scoped split",
+       [] { return Parts(TP::SplitScoped("a, (b, c), {d, e}, f<g, h>", ',')); },
        {"a", "(b, c)", "{d, e}", "f<g, h>"}},
-      {"comma inside quotes", [] { return Parts(TP::SplitScoped(R"("a,b",c)", ',')); },
+      {"comma inside quotes",
+       [] { return Parts(TP::SplitScoped(R"("a,b",c)", ',')); },
        {R"("a,b")", "c"}},
       {"maxCount 2", [] { return Parts(TP::SplitScoped("a,b,c", ',', 2)); }, {"a", "b,c"}},
       {"maxCount 1", [] { return Parts(TP::SplitScoped("a,b,c", ',', 1)); }, {"a,b,c"}},
@@ -73,21 +79,26 @@ TEST(TextProcessingTest, DocumentedExamples) {
       {"parts trimmed", [] { return Parts(TP::SplitScoped(" a , b ", ',')); }, {"a", "b"}},
       {"empty part kept", [] { return Parts(TP::SplitScoped("a,,b", ',')); }, {"a", "", "b"}},
       {"enclosed list", [] { return Parts(TP::SplitScoped("(1, 2)", ',')); }, {"(1, 2)"}},
-      {"enclosed list reduced", [] { return Parts(TP::SplitScoped("(1, 2)", ',', true)); },
+      {"enclosed list reduced",
+       [] { return Parts(TP::SplitScoped("(1, 2)", ',', true)); },
        {"1", "2"}},
-      {"escaped opener", [] { return Parts(TP::SplitScoped(R"(a\(b, c)", ',')); },
+      {"escaped opener",
+       [] { return Parts(TP::SplitScoped(R"(a\(b, c)", ',')); },
        {R"(a\(b)", "c"}},
-      {"separator never escaped", [] { return Parts(TP::SplitScoped(R"(a\,b)", ',')); },
+      {"separator never escaped",
+       [] { return Parts(TP::SplitScoped(R"(a\,b)", ',')); },
        {R"(a\)", "b"}},
       {"closer without opener", [] { return Parts(TP::SplitScoped("a), b", ',')); }, {"a), b"}},
-      {"split at a closer", [] { return Parts(TP::SplitScoped("a(b)c,d", ')')); },
-       {"a(b", "c,d"}},
-      {"first scoped part", [] { return Text(TP::SplitScopedFirst("f(x, y), z", ',')); },
+      {"split at a closer", [] { return Parts(TP::SplitScoped("a(b)c,d", ')')); }, {"a(b", "c,d"}},
+      {"first scoped part",
+       [] { return Text(TP::SplitScopedFirst("f(x, y), z", ',')); },
        {"f(x, y)"}},
-      {"first part without separator", [] { return Text(TP::SplitScopedFirst(" abc ", ',')); },
+      {"first part without separator",
+       [] { return Text(TP::SplitScopedFirst(" abc ", ',')); },
        {" abc "}},
       {"first part ignoring scopes", [] { return Text(TP::SplitFirst("a(b,c)", ',')); }, {"a(b"}},
-      {"unescape quotes", [] { return Text(TP::UnescapeText(R"(say \"hi\")", '"')); },
+      {"unescape quotes",
+       [] { return Text(TP::UnescapeText(R"(say \"hi\")", '"')); },
        {R"(say "hi")"}},
       {"other escapes stay", [] { return Text(TP::UnescapeText(R"(a\b)", '"')); }, {R"(a\b)"}},
       {"reverse items", [] { return Text(TP::ReverseItems("a.b.c", '.')); }, {"c.b.a"}},
@@ -109,14 +120,14 @@ TEST(ScopedSplitTest, EdgesOfScopeTracking) {
     Result expected;
   };
   const std::vector<Case> cases = {
-      {R"(a\\(b, c)", ',', {R"(a\\(b)", "c"}},        // a doubled backslash still escapes
-      {"a), (b, c", ',', {"a), (b", "c"}},             // back at 0 after going below it
-      {R"("a"b"c",d)", ',', {R"("a"b"c")", "d"}},      // the toggle flips at every quote
-      {R"(a\"b,c)", ',', {R"(a\"b)", "c"}},            // an escaped quote opens nothing
+      {R"(a\\(b, c)", ',', {R"(a\\(b)", "c"}},     // a doubled backslash still escapes
+      {"a), (b, c", ',', {"a), (b", "c"}},         // back at 0 after going below it
+      {R"("a"b"c",d)", ',', {R"("a"b"c")", "d"}},  // the toggle flips at every quote
+      {R"(a\"b,c)", ',', {R"(a\"b)", "c"}},        // an escaped quote opens nothing
       {"<a,b>,[c,d],{e,f}", ',', {"<a,b>", "[c,d]", "{e,f}"}},
       {"a,", ',', {"a", ""}},
       {",", ',', {"", ""}},
-      {"((a,b)", ',', {"((a,b)"}},                      // never closed: no split
+      {"((a,b)", ',', {"((a,b)"}},  // never closed: no split
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
@@ -133,8 +144,8 @@ TEST(ScopedSplitTest, CharacterOfSeveralPairsUpdatesEachOfThem) {
     Result expected;
   };
   for (const Case& c : std::vector<Case>{{"(a,b],c", {"(a,b],c"}},
-                                          {"(a,b)],c", {"(a,b)]", "c"}},
-                                          {"x,(a)],c", {"x", "(a)]", "c"}}}) {
+                                         {"(a,b)],c", {"(a,b)]", "c"}},
+                                         {"x,(a)],c", {"x", "(a)]", "c"}}}) {
     SCOPED_TRACE(c.input);
     EXPECT_EQ(Parts(TP::SplitScoped(c.input, ',', left, right)), c.expected);
   }
@@ -149,8 +160,8 @@ TEST(ScopedSplitTest, CharacterOfSeveralPairsUpdatesEachOfThem) {
 
 TEST(ScopedSplitTest, SplitPointsAreLazyAndRescannedPerEnumeration) {
   std::string text = "a,(b,c),d,e";
-  const auto points = TP::GetScopedSplitPoints(text, ',', TP::DefaultLeftScopers,
-                                               TP::DefaultRightScopers);
+  const auto points =
+      TP::GetScopedSplitPoints(text, ',', TP::DefaultLeftScopers, TP::DefaultRightScopers);
   EXPECT_EQ(Positions(points), (std::vector<std::int32_t>{1, 7, 9}));
 
   auto it = points.begin();
@@ -165,8 +176,8 @@ TEST(ScopedSplitTest, SplitPointsAreLazyAndRescannedPerEnumeration) {
 }
 
 TEST(ScopedSplitTest, SplitPointsKeepTemporaryScoperLists) {
-  const auto points = TP::GetScopedSplitPoints("a,(b,c),d", ',', AsArraySingle('('),
-                                               AsArraySingle(')'));
+  const auto points =
+      TP::GetScopedSplitPoints("a,(b,c),d", ',', AsArraySingle('('), AsArraySingle(')'));
   EXPECT_EQ(Positions(points), (std::vector<std::int32_t>{1, 7}));
 }
 
@@ -175,8 +186,8 @@ TEST(ScopedSplitTest, CanSplitScoped) {
     const char* input;
     bool expected;
   };
-  for (const Case& c : std::vector<Case>{{"a,b", true}, {"(a,b)", false}, {"", false},
-                                          {"a), b", false}, {R"(a\,b)", true}}) {
+  for (const Case& c : std::vector<Case>{
+           {"a,b", true}, {"(a,b)", false}, {"", false}, {"a), b", false}, {R"(a\,b)", true}}) {
     SCOPED_TRACE(c.input);
     EXPECT_EQ(TP::CanSplitScoped(c.input, ','), c.expected);
   }
@@ -234,10 +245,9 @@ TEST(UnescapeTextTest, EachCharacterPassWorksOnThePreviousResult) {
     const char* expected;
   };
   const std::vector<Case> cases = {
-      {R"(\"a\')", R"("')", R"("a')"},
-      {R"(\\")", R"(\")", R"(")"},     // \\ -> \, then \" -> "
-      {R"(\\")", R"("\)", R"(\")"},    // \" -> " first leaves a lone \ before it
-      {R"(\\\)", R"(\)", R"(\\)"},     // left to right, without overlap
+      {R"(\"a\')", R"("')", R"("a')"}, {R"(\\")", R"(\")", R"(")"},  // \\ -> \, then \" -> "
+      {R"(\\")", R"("\)", R"(\")"},  // \" -> " first leaves a lone \ before it
+      {R"(\\\)", R"(\)", R"(\\)"},   // left to right, without overlap
       {R"(end\)", R"(")", R"(end\)"},
   };
   for (const Case& c : cases) {
@@ -282,7 +292,8 @@ TEST(TextProcessingTest, LoneToggleCharacterIsOutOfRange) {
 
 // ---- Deep nesting and allocation ------------------------------------------------------
 
-std::string Nested(std::string_view open, std::string_view core, std::string_view close, int depth) {
+std::string Nested(std::string_view open, std::string_view core, std::string_view close,
+                   int depth) {
   std::string text;
   for (int i = 0; i < depth; ++i) text += open;
   text += core;
@@ -323,7 +334,8 @@ TEST(TextProcessingTest, SingleScanOperationsAllocateNothing) {
   EXPECT_EQ(TP::SplitScopedFirst(text, ',', '<', '>'), "<a, b>");
   EXPECT_EQ(TP::SplitScopedFirst(text, ','), "<a, b>");
   EXPECT_EQ(TP::SplitFirst(text, ','), "<a");
-  for (std::int32_t position : TP::GetScopedSplitPoints(text, ',', AsArraySingle('('), AsArraySingle(')'))) {
+  for (std::int32_t position :
+       TP::GetScopedSplitPoints(text, ',', AsArraySingle('('), AsArraySingle(')'))) {
     EXPECT_GT(position, 0);
   }
   EXPECT_EQ(probe.Allocations(), 0u);

@@ -19,7 +19,7 @@
 namespace UnitTest::Pooling {
 
 template <typename T>
-  requires std::default_initializable<T> && std::movable<T>
+requires std::default_initializable<T> && std::movable<T>
 class ConcurrentPool final : public IPool<T> {
  public:
   ConcurrentPool() = default;

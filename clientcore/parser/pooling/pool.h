@@ -21,7 +21,7 @@
 namespace UnitTest::Pooling {
 
 template <typename T>
-  requires std::default_initializable<T> && std::movable<T>
+requires std::default_initializable<T> && std::movable<T>
 class Pool final : public IPool<T> {
  public:
   Pool() = default;

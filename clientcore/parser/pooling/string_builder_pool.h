@@ -28,7 +28,7 @@ namespace UnitTest::Pooling {
 using StringBuilder = std::string;
 
 template <typename TPool = Pool<StringBuilder>>
-  requires std::derived_from<TPool, IPool<StringBuilder>> && std::default_initializable<TPool>
+requires std::derived_from<TPool, IPool<StringBuilder>> && std::default_initializable<TPool>
 class StringBuilderPool {
  public:
   // An empty builder whose capacity is at least `minCapacity`.

@@ -46,7 +46,10 @@ class CollectionExtensions {
   // A new map from each value of `source` to its key. When several keys share
   // a value, the first key in `source`'s enumeration order wins.
   template <typename Map>
-    requires requires { typename Map::key_type; typename Map::mapped_type; }
+  requires requires {
+    typename Map::key_type;
+    typename Map::mapped_type;
+  }
   static std::unordered_map<typename Map::mapped_type, typename Map::key_type> Invert(
       const Map& source) {
     std::unordered_map<typename Map::mapped_type, typename Map::key_type> inverted;
@@ -58,7 +61,7 @@ class CollectionExtensions {
   // A copy of `length` elements of `data` from `index` on. A range outside
   // `data` raises Platform::ArgumentOutOfRangeException.
   template <std::ranges::contiguous_range Data>
-    requires std::ranges::sized_range<Data>
+  requires std::ranges::sized_range<Data>
   static std::vector<std::ranges::range_value_t<Data>> SubArray(const Data& data,
                                                                 std::int32_t index,
                                                                 std::int32_t length) {
@@ -72,7 +75,7 @@ class CollectionExtensions {
 
   // Lazily every element of `source` except the last one.
   template <std::ranges::viewable_range Source>
-    requires std::ranges::forward_range<const std::views::all_t<Source>>
+  requires std::ranges::forward_range<const std::views::all_t<Source>>
   static auto SkipLast(Source&& source) {
     return internal::SkipLastView<std::views::all_t<Source>>(
         std::views::all(std::forward<Source>(source)));
@@ -81,8 +84,8 @@ class CollectionExtensions {
   // Lazily the elements of an indexable list from its last to its first; the
   // count is read when an enumeration starts.
   template <std::ranges::viewable_range Source>
-    requires std::ranges::random_access_range<const std::views::all_t<Source>> &&
-             std::ranges::sized_range<const std::views::all_t<Source>>
+  requires std::ranges::random_access_range<const std::views::all_t<Source>> &&
+      std::ranges::sized_range<const std::views::all_t<Source>>
   static auto Reversed(Source&& source) {
     return internal::ReversedView<std::views::all_t<Source>>(
         std::views::all(std::forward<Source>(source)));
@@ -105,7 +108,7 @@ class CollectionExtensions {
   // The last element of `source`, or `value` when it is empty. Failures of
   // the enumeration itself pass through.
   template <std::ranges::input_range Source, typename T>
-    requires std::convertible_to<T, std::ranges::range_value_t<Source>>
+  requires std::convertible_to<T, std::ranges::range_value_t<Source>>
   static std::ranges::range_value_t<Source> LastOr(Source&& source, T&& value) {
     using Value = std::ranges::range_value_t<Source>;
     if constexpr (std::ranges::bidirectional_range<Source> && std::ranges::common_range<Source>) {
@@ -124,11 +127,11 @@ class CollectionExtensions {
   // stable. Each key is computed once, in list order; up to
   // kInsertionSortStackKeys elements allocate nothing.
   template <std::ranges::random_access_range Collection, typename KeySelector>
-    requires std::ranges::sized_range<Collection> &&
-             std::ranges::output_range<Collection, std::ranges::range_value_t<Collection>> &&
-             std::convertible_to<std::invoke_result_t<KeySelector&,
-                                                      std::ranges::range_reference_t<Collection>>,
-                                 std::int32_t>
+  requires std::ranges::sized_range<Collection> &&
+      std::ranges::output_range<Collection, std::ranges::range_value_t<Collection>> &&
+      std::convertible_to<
+          std::invoke_result_t<KeySelector&, std::ranges::range_reference_t<Collection>>,
+          std::int32_t>
   static void InsertionSortBy(Collection&& collection, KeySelector keySelector) {
     const std::size_t count = std::ranges::size(collection);
     std::int32_t stackKeys[kInsertionSortStackKeys];

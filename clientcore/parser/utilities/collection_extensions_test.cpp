@@ -46,8 +46,8 @@ TEST(SubArrayTest, CopiesTheRange) {
     std::int32_t index, length;
     std::vector<int> expected;
   };
-  for (const Case& c : std::vector<Case>{{0, 5, {1, 2, 3, 4, 5}}, {1, 2, {2, 3}}, {5, 0, {}},
-                                          {4, 1, {5}}}) {
+  for (const Case& c :
+       std::vector<Case>{{0, 5, {1, 2, 3, 4, 5}}, {1, 2, {2, 3}}, {5, 0, {}}, {4, 1, {5}}}) {
     SCOPED_TRACE(testing::Message() << c.index << "+" << c.length);
     EXPECT_EQ(CollectionExtensions::SubArray(data, c.index, c.length), c.expected);
   }
@@ -55,8 +55,8 @@ TEST(SubArrayTest, CopiesTheRange) {
 
 TEST(SubArrayTest, RangeOutsideTheArrayIsOutOfRange) {
   const std::vector<int> data = {1, 2, 3};
-  for (auto [index, length] : std::vector<std::pair<int, int>>{{-1, 1}, {0, -1}, {2, 2}, {4, 0},
-                                                                {1, 2147483647}}) {
+  for (auto [index, length] :
+       std::vector<std::pair<int, int>>{{-1, 1}, {0, -1}, {2, 2}, {4, 0}, {1, 2147483647}}) {
     SCOPED_TRACE(testing::Message() << index << "+" << length);
     EXPECT_THROW(CollectionExtensions::SubArray(data, index, length),
                  Platform::ArgumentOutOfRangeException);
@@ -107,7 +107,8 @@ TEST(ReversedTest, OwnsATemporarySource) {
 
 TEST(DistinctByTest, KeepsTheFirstElementOfEachKey) {
   const std::vector<std::string> words = {"one", "two", "three", "four", "five", "six", "seven"};
-  auto byLength = CollectionExtensions::DistinctBy(words, [](const std::string& w) { return w.size(); });
+  auto byLength =
+      CollectionExtensions::DistinctBy(words, [](const std::string& w) { return w.size(); });
   EXPECT_EQ(Collect(byLength), (std::vector<std::string>{"one", "three", "four"}));
   EXPECT_EQ(Collect(byLength), (std::vector<std::string>{"one", "three", "four"}))
       << "a second enumeration starts with no keys seen";

@@ -19,7 +19,8 @@ using Platform::Types::TypeOf;
 namespace {
 
 void RequireType(TypeRef type) {
-  if (!type) throw Platform::NullReferenceException("Object reference not set to an instance of an object.");
+  if (!type)
+    throw Platform::NullReferenceException("Object reference not set to an instance of an object.");
 }
 
 std::string Commas(std::size_t parameterCount) {
@@ -40,14 +41,25 @@ const ReflectionExtensions::Tables& ReflectionExtensions::GetTables() {
   static const Tables tables = [] {
     Tables t;
     t.typeDisplayNameRows = {
-        {TypeOf<int>(), "int"},           {TypeOf<float>(), "float"},     {TypeOf<Platform::Types::Decimal>(), "decimal"},
-        {TypeOf<double>(), "double"},     {TypeOf<std::string>(), "string"}, {TypeOf<bool>(), "bool"},
-        {TypeOf<std::uint8_t>(), "byte"}, {TypeOf<std::int8_t>(), "sbyte"}, {TypeOf<std::uint32_t>(), "uint"},
-        {TypeOf<std::int16_t>(), "short"}, {TypeOf<std::uint16_t>(), "ushort"}, {TypeOf<std::int64_t>(), "long"},
-        {TypeOf<std::uint64_t>(), "ulong"}, {TypeOf<char16_t>(), "char"}, {Builtins().object, "object"},
+        {TypeOf<int>(), "int"},
+        {TypeOf<float>(), "float"},
+        {TypeOf<Platform::Types::Decimal>(), "decimal"},
+        {TypeOf<double>(), "double"},
+        {TypeOf<std::string>(), "string"},
+        {TypeOf<bool>(), "bool"},
+        {TypeOf<std::uint8_t>(), "byte"},
+        {TypeOf<std::int8_t>(), "sbyte"},
+        {TypeOf<std::uint32_t>(), "uint"},
+        {TypeOf<std::int16_t>(), "short"},
+        {TypeOf<std::uint16_t>(), "ushort"},
+        {TypeOf<std::int64_t>(), "long"},
+        {TypeOf<std::uint64_t>(), "ulong"},
+        {TypeOf<char16_t>(), "char"},
+        {Builtins().object, "object"},
     };
     for (const auto& [type, name] : t.typeDisplayNameRows) t._typeDisplayNames.emplace(type, name);
-    std::copy(std::begin(Builtins().valueTuples), std::end(Builtins().valueTuples), t._valueTupleTypes);
+    std::copy(std::begin(Builtins().valueTuples), std::end(Builtins().valueTuples),
+              t._valueTupleTypes);
     t._primitiveTypeCastHierarchy = {
         {TypeOf<std::uint8_t>(), TypeOf<std::int8_t>(), TypeOf<char16_t>()},
         {TypeOf<std::int16_t>(), TypeOf<std::uint16_t>()},
@@ -66,7 +78,8 @@ std::string ReflectionExtensions::GetDisplayName(TypeRef type, bool includeNames
   const Tables& tables = GetTables();
   if (type.IsGenericParameter()) return std::string(type.Name());
   if (type.IsArray())
-    return GetDisplayName(type.GetElementType(), includeNamespace) + "[" + Commas(type.GetArrayRank()) + "]";
+    return GetDisplayName(type.GetElementType(), includeNamespace) + "[" +
+           Commas(type.GetArrayRank()) + "]";
   if (auto it = tables._typeDisplayNames.find(type); it != tables._typeDisplayNames.end()) {
     if (type.IsGenericType() && !type.IsConstructedGenericType())
       return it->second + "<" + Commas(type.GetGenericArguments().size()) + ">";
@@ -75,8 +88,8 @@ std::string ReflectionExtensions::GetDisplayName(TypeRef type, bool includeNames
   if (type.IsNullableValue()) return GetDisplayName(type.GetGenericArguments()[0], false) + "?";
   if (type.IsGenericType()) {
     TypeRef definition = type.GetGenericTypeDefinition();
-    if (std::find(std::begin(tables._valueTupleTypes), std::end(tables._valueTupleTypes), definition) !=
-        std::end(tables._valueTupleTypes))
+    if (std::find(std::begin(tables._valueTupleTypes), std::end(tables._valueTupleTypes),
+                  definition) != std::end(tables._valueTupleTypes))
       return GetTupleDisplayName(type, includeNamespace);
     if (type.IsConstructedGenericType()) {
       std::string out = CutBefore(GetDisplayName(definition, includeNamespace), '<') + "<";
@@ -88,7 +101,8 @@ std::string ReflectionExtensions::GetDisplayName(TypeRef type, bool includeNames
     std::string name(includeNamespace ? type.FullName() : type.Name());
     return CutBefore(name, '`') + "<" + Commas(type.GetGenericArguments().size()) + ">";
   }
-  if (type.IsNested()) return GetDisplayName(type.DeclaringType(), includeNamespace) + "." + std::string(type.Name());
+  if (type.IsNested())
+    return GetDisplayName(type.DeclaringType(), includeNamespace) + "." + std::string(type.Name());
   return std::string(includeNamespace ? type.FullName() : type.Name());
 }
 
@@ -105,7 +119,9 @@ bool ReflectionExtensions::IsDelegate(TypeRef type) {
   return Builtins().delegate.IsAssignableFrom(type);
 }
 
-bool ReflectionExtensions::IsStrongDelegate(TypeRef type) { return IsDelegate(type) && !type.IsAbstract(); }
+bool ReflectionExtensions::IsStrongDelegate(TypeRef type) {
+  return IsDelegate(type) && !type.IsAbstract();
+}
 
 bool ReflectionExtensions::IsDelegate(FieldInfo field) {
   if (!field) RequireType(TypeRef());
@@ -144,20 +160,27 @@ bool ReflectionExtensions::HasCastDefined(TypeRef from, TypeRef to, bool implici
     }
     return false;
   }
-  return IsCastDefined(to, [](MethodInfo m) { return m.GetParameters()[0].type; }, [from](MethodInfo) { return from; },
-                       implicitly, false) ||
-         IsCastDefined(from, [to](MethodInfo) { return to; }, [](MethodInfo m) { return m.ReturnType(); }, implicitly,
-                       true);
+  return IsCastDefined(
+             to, [](MethodInfo m) { return m.GetParameters()[0].type; },
+             [from](MethodInfo) { return from; }, implicitly, false) ||
+         IsCastDefined(
+             from, [to](MethodInfo) { return to; }, [](MethodInfo m) { return m.ReturnType(); },
+             implicitly, true);
 }
 
-bool ReflectionExtensions::IsCastDefined(TypeRef type, const std::function<TypeRef(MethodInfo)>& baseType,
-                                         const std::function<TypeRef(MethodInfo)>& derivedType, bool implicitly,
-                                         bool lookInBase) {
-  const BindingFlags flags = BindingFlags::Public | BindingFlags::Static |
-                             (lookInBase ? BindingFlags::FlattenHierarchy : BindingFlags::DeclaredOnly);
+bool ReflectionExtensions::IsCastDefined(TypeRef type,
+                                         const std::function<TypeRef(MethodInfo)>& baseType,
+                                         const std::function<TypeRef(MethodInfo)>& derivedType,
+                                         bool implicitly, bool lookInBase) {
+  const BindingFlags flags =
+      BindingFlags::Public | BindingFlags::Static |
+      (lookInBase ? BindingFlags::FlattenHierarchy : BindingFlags::DeclaredOnly);
   for (const MethodInfo& m : type.GetMethods(flags)) {
-    const bool isConversion = m.Name() == "op_Implicit" || (!implicitly && m.Name() == "op_Explicit");
-    if (isConversion && m.GetParameters().size() == 1 && baseType(m).IsAssignableFrom(derivedType(m))) return true;
+    const bool isConversion =
+        m.Name() == "op_Implicit" || (!implicitly && m.Name() == "op_Explicit");
+    if (isConversion && m.GetParameters().size() == 1 &&
+        baseType(m).IsAssignableFrom(derivedType(m)))
+      return true;
   }
   return false;
 }
@@ -168,7 +191,9 @@ BoxedValue ReflectionExtensions::Cast(TypeRef type, const BoxedValue& data) {
   try {
     return Platform::Types::ChangeType(data, type);
   } catch (const Platform::InvalidCastException&) {
-    if (!data.HasValue()) throw Platform::NullReferenceException("Object reference not set to an instance of an object.");
+    if (!data.HasValue())
+      throw Platform::NullReferenceException(
+          "Object reference not set to an instance of an object.");
     return Platform::Types::PrepareConversion(data.Type(), type)(data);
   }
 }
@@ -185,7 +210,8 @@ bool ReflectionExtensions::AreMethodsEqual(MethodInfo a, MethodInfo b) {
   if (pa.size() != pb.size()) return false;
   for (std::size_t i = 0; i < pa.size(); ++i) {
     if (pa[i].name != pb[i].name || pa[i].hasDefaultValue != pb[i].hasDefaultValue) return false;
-    if (!pa[i].type.ContainsGenericParameters() && !pb[i].type.ContainsGenericParameters() && pa[i].type != pb[i].type)
+    if (!pa[i].type.ContainsGenericParameters() && !pb[i].type.ContainsGenericParameters() &&
+        pa[i].type != pb[i].type)
       return false;
   }
   if (a.IsGenericMethod() != b.IsGenericMethod()) return false;
@@ -208,8 +234,8 @@ MethodInfo ReflectionExtensions::RebaseMethod(MethodInfo method, TypeRef newBase
     if (AreMethodsEqual(method, candidate)) matches.push_back(candidate);
   if (matches.size() == 1) return matches[0];
   throw Platform::ArgumentException(
-      fmt::format("Could not rebase method {0} onto type {1} as {2} matching candidates were found", method.ToString(),
-                  newBase.ToString(), matches.empty() ? "no" : "too many"));
+      fmt::format("Could not rebase method {0} onto type {1} as {2} matching candidates were found",
+                  method.ToString(), newBase.ToString(), matches.empty() ? "no" : "too many"));
 }
 
 }  // namespace UnitTest::Utilities

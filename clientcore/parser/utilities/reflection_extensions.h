@@ -96,7 +96,8 @@ class ReflectionExtensions {
   static std::string GetTupleDisplayName(TypeRef type, bool includeNamespace);
   static bool HasCastDefined(TypeRef from, TypeRef to, bool implicitly);
   static bool IsCastDefined(TypeRef type, const std::function<TypeRef(MethodInfo)>& baseType,
-                            const std::function<TypeRef(MethodInfo)>& derivedType, bool implicitly, bool lookInBase);
+                            const std::function<TypeRef(MethodInfo)>& derivedType, bool implicitly,
+                            bool lookInBase);
 };
 
 }  // namespace UnitTest::Utilities

@@ -30,10 +30,15 @@ struct Listener {
   BoxedValue onEvent;  // a callable
 };
 
-MethodSpec MethodOf(std::string name, std::vector<ParameterSpec> parameters, TypeRef returns = {}, bool isStatic = false,
-                bool isPublic = true, Dispatch dispatch = Dispatch::None, std::vector<TypeRef> generics = {}) {
-  return MethodSpec{.name = std::move(name), .returnType = returns, .parameters = std::move(parameters),
-                    .isStatic = isStatic, .isPublic = isPublic, .dispatch = dispatch,
+MethodSpec MethodOf(std::string name, std::vector<ParameterSpec> parameters, TypeRef returns = {},
+                    bool isStatic = false, bool isPublic = true, Dispatch dispatch = Dispatch::None,
+                    std::vector<TypeRef> generics = {}) {
+  return MethodSpec{.name = std::move(name),
+                    .returnType = returns,
+                    .parameters = std::move(parameters),
+                    .isStatic = isStatic,
+                    .isPublic = isPublic,
+                    .dispatch = dispatch,
                     .genericArguments = std::move(generics)};
 }
 
@@ -47,24 +52,29 @@ const Fixture& Types() {
     AssemblyBuilder game("ReflectionExtensionsTest");
     game.Enum<Mode>("Game.Mode").Value("Off", Mode::Off).Value("On", Mode::On);
     f.box = game.Generic(TypeKind::Class, "Game.Box`1", {{.name = "T"}}).Type();
-    f.pair = game.Generic(TypeKind::Class, "Game.Pair`2", {{.name = "TFirst"}, {.name = "TSecond"}}).Type();
+    f.pair = game.Generic(TypeKind::Class, "Game.Pair`2", {{.name = "TFirst"}, {.name = "TSecond"}})
+                 .Type();
     game.Class<Outer>("Game.Outer");
     game.Class<Outer::Inner>("Game.Outer+Inner");
     TypeRef t = NewGenericParameter("T", 0), u = NewGenericParameter("U", 0);
     auto shape = game.Class<Shape>("Game.Shape");
     shape.Method(MethodOf("Area", {}, TypeOf<double>(), false, true, Dispatch::Virtual))
-        .Method(MethodOf("Scale", {{.name = "factor", .type = TypeOf<double>()}}, TypeOf<void>(), false, true,
-                     Dispatch::Virtual))
+        .Method(MethodOf("Scale", {{.name = "factor", .type = TypeOf<double>()}}, TypeOf<void>(),
+                         false, true, Dispatch::Virtual))
         .Method(MethodOf("Secret", {}, {}, false, false))
-        .Method(MethodOf("Make", {{.name = "value", .type = t}}, t, true, true, Dispatch::None, {t}));
+        .Method(
+            MethodOf("Make", {{.name = "value", .type = t}}, t, true, true, Dispatch::None, {t}));
     f.shape = shape.Type();
-    f.circle = game.Class<Circle>("Game.Circle")
-                   .Base<Shape>()
-                   .Method(MethodOf("Area", {}, TypeOf<double>(), false, true, Dispatch::Override))
-                   .Method(MethodOf("Describe", {{.name = "detail", .type = TypeOf<int>(), .hasDefaultValue = true}},
-                                TypeOf<std::string>()))
-                   .Method(MethodOf("Make", {{.name = "value", .type = u}}, u, true, true, Dispatch::None, {u}))
-                   .Type();
+    f.circle =
+        game.Class<Circle>("Game.Circle")
+            .Base<Shape>()
+            .Method(MethodOf("Area", {}, TypeOf<double>(), false, true, Dispatch::Override))
+            .Method(MethodOf("Describe",
+                             {{.name = "detail", .type = TypeOf<int>(), .hasDefaultValue = true}},
+                             TypeOf<std::string>()))
+            .Method(MethodOf("Make", {{.name = "value", .type = u}}, u, true, true, Dispatch::None,
+                             {u}))
+            .Type();
     struct Twins {};
     f.twins = game.Class<Twins>("Game.Twins")
                   .Method(MethodOf("Area", {}, TypeOf<int>()))
@@ -100,7 +110,8 @@ TEST(GetDisplayNameTest, WithoutNamespace) {
       {TypeOf<std::optional<int>>(), "int?"},
       {TypeOf<std::optional<Engine::Vec3>>(), "Vec3?"},
       {TypeOf<std::tuple<int, std::string>>(), "(int, string)"},
-      {TypeOf<std::tuple<int, int, int, int, int, int, int, std::string>>(), "(int, int, int, int, int, int, int, (string))"},
+      {TypeOf<std::tuple<int, int, int, int, int, int, int, std::string>>(),
+       "(int, int, int, int, int, int, int, (string))"},
       {TypeOf<std::optional<std::tuple<int, bool>>>(), "(int, bool)?"},
       {f.box.GetGenericArguments()[0], "T"},
       {TypeOf<Outer::Inner>(), "Outer.Inner"},
@@ -220,7 +231,7 @@ TEST(CastTest, SameTypeStandardConversionAndOperators) {
   EXPECT_EQ(Unbox<int>(R::Cast(TypeOf<int>(), Box(std::string("12")))), 12);
   EXPECT_EQ(Unbox<long>(R::Cast(TypeOf<long>(), Box(7))), 7);
   EXPECT_EQ(Unbox<Meters>(R::Cast(Types().meters, Box(2.5))).value, 2.5);  // through op_Implicit
-  EXPECT_EQ(Unbox<Mode>(R::Cast(TypeOf<Mode>(), Box(1))), Mode::On);      // built-in numeric conversion
+  EXPECT_EQ(Unbox<Mode>(R::Cast(TypeOf<Mode>(), Box(1))), Mode::On);  // built-in numeric conversion
   EXPECT_THROW(R::Cast(TypeOf<int>(), Box(std::string("x"))), Platform::FormatException);
   EXPECT_THROW(R::Cast(TypeOf<std::uint8_t>(), Box(300)), Platform::OverflowException);
   EXPECT_THROW(R::Cast(TypeOf<int>(), Box(Engine::Vec3{})), Platform::InvalidOperationException);
@@ -237,7 +248,8 @@ TEST(MethodTest, OverridesAndEquality) {
   EXPECT_TRUE(R::IsOverride(Method(f.circle, "Area")));
   EXPECT_FALSE(R::IsOverride(Method(f.shape, "Area")));
   EXPECT_FALSE(R::IsOverride(Method(f.circle, "Describe")));
-  EXPECT_TRUE(R::AreMethodsEqual(Method(f.twins, "Area", 0), Method(f.twins, "Area", 1)));  // return types differ
+  EXPECT_TRUE(R::AreMethodsEqual(Method(f.twins, "Area", 0),
+                                 Method(f.twins, "Area", 1)));  // return types differ
   EXPECT_TRUE(R::AreMethodsEqual(Method(f.shape, "Area"), Method(f.circle, "Area")));
   EXPECT_FALSE(R::AreMethodsEqual(Method(f.shape, "Area"), Method(f.shape, "Scale")));
   // Generic parameters: types that contain them are not compared, names of the arguments are.
@@ -248,21 +260,24 @@ TEST(MethodTest, OverridesAndEquality) {
 TEST(MethodTest, RebaseFindsTheOneMatch) {
   const Fixture& f = Types();
   EXPECT_EQ(R::RebaseMethod(Method(f.shape, "Area"), f.circle), Method(f.circle, "Area"));
-  EXPECT_EQ(R::RebaseMethod(Method(f.shape, "Scale"), f.circle), Method(f.shape, "Scale"));  // inherited
+  EXPECT_EQ(R::RebaseMethod(Method(f.shape, "Scale"), f.circle),
+            Method(f.shape, "Scale"));  // inherited
   EXPECT_EQ(R::RebaseMethod(Method(f.shape, "Secret"), f.circle), Method(f.shape, "Secret"));
   try {
     R::RebaseMethod(Method(f.shape, "Area"), f.twins);
     FAIL();
   } catch (const Platform::ArgumentException& e) {
-    EXPECT_STREQ(e.what(), "Could not rebase method Double Area() onto type Game.Twins as too many matching "
-                           "candidates were found");
+    EXPECT_STREQ(e.what(),
+                 "Could not rebase method Double Area() onto type Game.Twins as too many matching "
+                 "candidates were found");
   }
   try {
     R::RebaseMethod(Method(f.circle, "Describe"), f.shape);
     FAIL();
   } catch (const Platform::ArgumentException& e) {
-    EXPECT_STREQ(e.what(), "Could not rebase method System.String Describe(Int32) onto type Game.Shape as no "
-                           "matching candidates were found");
+    EXPECT_STREQ(e.what(),
+                 "Could not rebase method System.String Describe(Int32) onto type Game.Shape as no "
+                 "matching candidates were found");
   }
   EXPECT_THROW(R::RebaseMethod(Method(f.shape, "Make"), f.twins), Platform::ArgumentException);
 }

@@ -17,8 +17,9 @@ TEST(StringExtensionsTest, ContainsCaseInsensitive) {
     bool expected;
   };
   const std::vector<Case> cases = {
-      {"", "", true},          {"", "a", false},       {"xabcx", "ABC", true},
-      {"xAbCx", "abc", true},  {"xabcx", "abd", false}, {"abc", "", true},
+      {"", "", true},          {"", "a", false},
+      {"xabcx", "ABC", true},  {"xAbCx", "abc", true},
+      {"xabcx", "abd", false}, {"abc", "", true},
       {"ab", "abc", false},    {"\xC3\xA9t\xC3\xA9", "\xC3\x89T", true},  // "été" holds "ÉT"
   };
   for (const Case& c : cases) {
@@ -57,8 +58,8 @@ TEST(StringExtensionsTest, CountFromIndex) {
     std::int32_t expected;
   };
   const std::vector<Case> cases = {
-      {"a,b,c", ',', 0, 2}, {"a,b,c", ',', 2, 1}, {"a,b,c", ',', 3, 1}, {"a,b,c", ',', 4, 0},
-      {"a,b,c", ',', 5, 0}, {"a,b,c", ',', 99, 0}, {"", ',', 0, 0},     {"<<<", '<', 1, 2},
+      {"a,b,c", ',', 0, 2}, {"a,b,c", ',', 2, 1},  {"a,b,c", ',', 3, 1}, {"a,b,c", ',', 4, 0},
+      {"a,b,c", ',', 5, 0}, {"a,b,c", ',', 99, 0}, {"", ',', 0, 0},      {"<<<", '<', 1, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.source << " from " << c.index);

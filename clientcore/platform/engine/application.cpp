@@ -105,8 +105,12 @@ ApplicationInfo ApplicationInfo::DesktopDefaults() {
 
 namespace Application {
 const std::string& DataPath() { return HeadlessEngine::Current().Application().dataPath; }
-const std::string& PersistentDataPath() { return HeadlessEngine::Current().Application().persistentDataPath; }
-const std::string& StreamingAssetsPath() { return HeadlessEngine::Current().Application().streamingAssetsPath; }
+const std::string& PersistentDataPath() {
+  return HeadlessEngine::Current().Application().persistentDataPath;
+}
+const std::string& StreamingAssetsPath() {
+  return HeadlessEngine::Current().Application().streamingAssetsPath;
+}
 RuntimePlatform Platform() { return HeadlessEngine::Current().Application().platform; }
 bool IsEditor() { return HeadlessEngine::Current().Application().isEditor; }
 }  // namespace Application

@@ -12,10 +12,11 @@ TEST(ApplicationTest, EveryPlatformHasAnEngineNameThatReadsBack) {
     RuntimePlatform platform;
     const char* name;
   };
-  for (const Case& c : {Case{RuntimePlatform::Windows, "Windows"}, Case{RuntimePlatform::MacOS, "macOS"},
-                        Case{RuntimePlatform::Linux, "Linux"}, Case{RuntimePlatform::IPhone, "iPhone"},
-                        Case{RuntimePlatform::Android, "Android"}, Case{RuntimePlatform::WebGL, "WebGL"},
-                        Case{RuntimePlatform::Other, "Other"}}) {
+  for (const Case& c :
+       {Case{RuntimePlatform::Windows, "Windows"}, Case{RuntimePlatform::MacOS, "macOS"},
+        Case{RuntimePlatform::Linux, "Linux"}, Case{RuntimePlatform::IPhone, "iPhone"},
+        Case{RuntimePlatform::Android, "Android"}, Case{RuntimePlatform::WebGL, "WebGL"},
+        Case{RuntimePlatform::Other, "Other"}}) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(PlatformName(c.platform), c.name);
     EXPECT_EQ(PlatformFromName(c.name), c.platform);

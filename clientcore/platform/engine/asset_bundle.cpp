@@ -15,7 +15,9 @@ namespace Engine {
 
 namespace {
 
-void LogLoadFailure(const std::string& reason) { Platform::Log::Error("Failed to load the asset bundle: " + reason); }
+void LogLoadFailure(const std::string& reason) {
+  Platform::Log::Error("Failed to load the asset bundle: " + reason);
+}
 
 struct ZipCloser {
   void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -36,7 +38,10 @@ class ZipAssetBundle final : public AssetBundle {
   };
 
   ZipAssetBundle(std::vector<std::uint8_t> bytes, ZipPtr archive, std::vector<Entry> entries)
-      : bytes_(std::move(bytes)), archive_(std::move(archive)), entries_(std::move(entries)), loaded_(entries_.size()) {
+      : bytes_(std::move(bytes)),
+        archive_(std::move(archive)),
+        entries_(std::move(entries)),
+        loaded_(entries_.size()) {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       const std::string& name = entries_[i].name;
       byName_.try_emplace(name, i);
@@ -80,7 +85,9 @@ class ZipAssetBundle final : public AssetBundle {
  private:
   struct Hash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    std::size_t operator()(std::string_view text) const noexcept {
+      return std::hash<std::string_view>{}(text);
+    }
   };
   using Index = std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>>;
 
@@ -105,19 +112,23 @@ class ZipAssetBundle final : public AssetBundle {
     std::vector<std::uint8_t> data(entry.size);
     zip_int64_t read = data.empty() ? 0 : zip_fread(file.get(), data.data(), data.size());
     if (read < 0 || static_cast<std::uint64_t>(read) != entry.size) {
-      return ReadFailure(entry, read < 0 ? zip_file_strerror(file.get()) : "the data is shorter than announced");
+      return ReadFailure(
+          entry, read < 0 ? zip_file_strerror(file.get()) : "the data is shorter than announced");
     }
     // A further read makes libzip check the end of the data and its CRC.
     std::uint8_t extra;
     zip_int64_t more = zip_fread(file.get(), &extra, 1);
     if (more != 0) {
-      return ReadFailure(entry, more < 0 ? zip_file_strerror(file.get()) : "the data is longer than announced");
+      return ReadFailure(
+          entry, more < 0 ? zip_file_strerror(file.get()) : "the data is longer than announced");
     }
     return data;
   }
 
-  static std::optional<std::vector<std::uint8_t>> ReadFailure(const Entry& entry, const std::string& reason) {
-    Platform::Log::Error("Failed to read the asset '" + entry.name + "' from its bundle: " + reason);
+  static std::optional<std::vector<std::uint8_t>> ReadFailure(const Entry& entry,
+                                                              const std::string& reason) {
+    Platform::Log::Error("Failed to read the asset '" + entry.name +
+                         "' from its bundle: " + reason);
     return std::nullopt;
   }
 
@@ -135,8 +146,9 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_
   return LoadFromMemory(std::move(bytes), kDefaultMaxEntrySize);
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::TryLoadFromMemory(std::vector<std::uint8_t> bytes, std::string& reason,
-                                                          std::uint64_t maxEntrySize) {
+std::shared_ptr<AssetBundle> AssetBundle::TryLoadFromMemory(std::vector<std::uint8_t> bytes,
+                                                            std::string& reason,
+                                                            std::uint64_t maxEntrySize) {
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
@@ -167,7 +179,8 @@ std::shared_ptr<AssetBundle> AssetBundle::TryLoadFromMemory(std::vector<std::uin
     zip_stat_init(&stat);
     if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &stat) != 0 ||
         (stat.valid & (ZIP_STAT_NAME | ZIP_STAT_SIZE)) != (ZIP_STAT_NAME | ZIP_STAT_SIZE)) {
-      reason = "entry " + std::to_string(i) + " cannot be read (" + zip_strerror(archive.get()) + ")";
+      reason =
+          "entry " + std::to_string(i) + " cannot be read (" + zip_strerror(archive.get()) + ")";
       return nullptr;
     }
     std::string name = stat.name;
@@ -176,8 +189,8 @@ std::shared_ptr<AssetBundle> AssetBundle::TryLoadFromMemory(std::vector<std::uin
       return nullptr;
     }
     if (stat.size > maxEntrySize) {
-      reason = "the entry '" + name + "' is " + std::to_string(stat.size) + " bytes, over the limit of " +
-                     std::to_string(maxEntrySize) + " bytes.";
+      reason = "the entry '" + name + "' is " + std::to_string(stat.size) +
+               " bytes, over the limit of " + std::to_string(maxEntrySize) + " bytes.";
       return nullptr;
     }
     if (name.back() == '/') continue;  // a folder
@@ -186,7 +199,8 @@ std::shared_ptr<AssetBundle> AssetBundle::TryLoadFromMemory(std::vector<std::uin
   return std::make_shared<ZipAssetBundle>(std::move(bytes), std::move(archive), std::move(entries));
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_t> bytes, std::uint64_t maxEntrySize) {
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_t> bytes,
+                                                         std::uint64_t maxEntrySize) {
   std::string reason;
   std::shared_ptr<AssetBundle> bundle = TryLoadFromMemory(std::move(bytes), reason, maxEntrySize);
   if (!bundle) LogLoadFailure(reason);
@@ -197,7 +211,8 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::pa
   return LoadFromFile(path, kDefaultMaxEntrySize);
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& path, std::uint64_t maxEntrySize) {
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& path,
+                                                       std::uint64_t maxEntrySize) {
   std::optional<std::vector<std::uint8_t>> bytes = Platform::Files::ReadBytes(path);
   if (!bytes) {
     LogLoadFailure("the file " + path.string() + " cannot be read.");

@@ -31,14 +31,17 @@ class AssetBundle {
   // A bundle over the zip archive in `bytes`, or nullptr (with an engine error
   // logged) when the bytes are no valid bundle.
   static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<std::uint8_t> bytes);
-  static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<std::uint8_t> bytes, std::uint64_t maxEntrySize);
+  static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<std::uint8_t> bytes,
+                                                     std::uint64_t maxEntrySize);
   // LoadFromMemory without the log entry: on failure nullptr, with the reason
   // in `reason`. For callers that report failures in their own words.
-  static std::shared_ptr<AssetBundle> TryLoadFromMemory(std::vector<std::uint8_t> bytes, std::string& reason,
-                                                        std::uint64_t maxEntrySize = kDefaultMaxEntrySize);
+  static std::shared_ptr<AssetBundle> TryLoadFromMemory(
+      std::vector<std::uint8_t> bytes, std::string& reason,
+      std::uint64_t maxEntrySize = kDefaultMaxEntrySize);
   // The same for a file; nullptr when it is missing or no valid bundle.
   static std::shared_ptr<AssetBundle> LoadFromFile(const std::filesystem::path& path);
-  static std::shared_ptr<AssetBundle> LoadFromFile(const std::filesystem::path& path, std::uint64_t maxEntrySize);
+  static std::shared_ptr<AssetBundle> LoadFromFile(const std::filesystem::path& path,
+                                                   std::uint64_t maxEntrySize);
 
   virtual ~AssetBundle() = default;
 

@@ -33,7 +33,8 @@ std::vector<std::uint8_t> ConfigBundle() {
 
 // Replaces every occurrence of `from` by `to` (same length) in the archive:
 // entry names sit in the local headers and the central directory.
-std::vector<std::uint8_t> Patch(std::vector<std::uint8_t> bytes, std::string_view from, std::string_view to) {
+std::vector<std::uint8_t> Patch(std::vector<std::uint8_t> bytes, std::string_view from,
+                                std::string_view to) {
   EXPECT_EQ(from.size(), to.size());
   auto at = bytes.begin();
   while ((at = std::search(at, bytes.end(), from.begin(), from.end())) != bytes.end()) {
@@ -71,8 +72,8 @@ TEST_F(AssetBundleTest, LooksUpAssetsByNameOrByFileNameWithoutExtension) {
     EXPECT_EQ(bundle->Contains(c.name), c.text.has_value());
   }
   EXPECT_THAT(bundle->LoadBytes("icon"), Optional(ElementsAre(0x89, 'P', 'N', 'G', 0)));
-  EXPECT_THAT(bundle->AssetNames(),
-              ElementsAre("BundleData.json", "config/BuildStates.txt", "images/icon.png", "BMConfiger"));
+  EXPECT_THAT(bundle->AssetNames(), ElementsAre("BundleData.json", "config/BuildStates.txt",
+                                                "images/icon.png", "BMConfiger"));
   EXPECT_THAT(log.Entries(), IsEmpty());
 }
 
@@ -103,7 +104,8 @@ TEST_F(AssetBundleTest, BytesThatAreNoBundleGiveNoneWithAnError) {
   for (const Case& c : {
            Case{"empty", {}},
            Case{"text", Bytes("this is not a zip archive at all")},
-           Case{"first half", std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2)},
+           Case{"first half",
+                std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2)},
            Case{"last byte missing", std::vector<std::uint8_t>(good.begin(), good.end() - 1)},
            Case{"end record only", std::vector<std::uint8_t>(good.end() - 22, good.end())},
        }) {
@@ -141,7 +143,8 @@ TEST_F(AssetBundleTest, EntryNameWithNulIsRefused) {
   AssetBundleWriter writer;
   ASSERT_TRUE(writer.AddText("safe.txtXhidden", "payload"));
   std::string withNul("safe.txt\0hidden", 15);
-  EXPECT_EQ(AssetBundle::LoadFromMemory(Patch(writer.Finish(), "safe.txtXhidden", withNul)), nullptr);
+  EXPECT_EQ(AssetBundle::LoadFromMemory(Patch(writer.Finish(), "safe.txtXhidden", withNul)),
+            nullptr);
   EXPECT_THAT(log.Messages(Platform::LogLevel::Error), ElementsAre(::testing::HasSubstr("NUL")));
 }
 
@@ -167,7 +170,8 @@ TEST_F(AssetBundleTest, EntryOverTheSizeLimitIsRefused) {
   ASSERT_NE(fits, nullptr);
   EXPECT_EQ(fits->LoadBytes("zeros")->size(), kLimit);
   EXPECT_EQ(AssetBundle::LoadFromMemory(bomb, kLimit), nullptr);
-  EXPECT_THAT(log.Messages(Platform::LogLevel::Error), ElementsAre(::testing::HasSubstr("over the limit")));
+  EXPECT_THAT(log.Messages(Platform::LogLevel::Error),
+              ElementsAre(::testing::HasSubstr("over the limit")));
 }
 
 TEST_F(AssetBundleTest, CorruptEntryDataFailsOnReadWithAnError) {
@@ -183,7 +187,8 @@ TEST_F(AssetBundleTest, CorruptEntryDataFailsOnReadWithAnError) {
 }
 
 TEST_F(AssetBundleTest, LoadsFromAFile) {
-  std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / ("asset_bundle_test_" + std::to_string(::getpid()));
+  std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                 ("asset_bundle_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   AssetBundleWriter writer;
   writer.AddText("BundleData", "[]");

@@ -48,14 +48,16 @@ std::vector<std::uint8_t> AssetBundleWriter::Finish() const {
   }
   zip_error_t error;
   zip_error_init(&error);
-  std::unique_ptr<zip_source_t, SourceFreer> target(zip_source_buffer_create(nullptr, 0, 0, &error));
+  std::unique_ptr<zip_source_t, SourceFreer> target(
+      zip_source_buffer_create(nullptr, 0, 0, &error));
   if (target == nullptr) Fail("no buffer", zip_error_strerror(&error));
   zip_source_keep(target.get());  // the archive's close would free it otherwise
   zip_t* archive = zip_open_from_source(target.get(), ZIP_TRUNCATE, &error);
   if (archive == nullptr) Fail("cannot open", zip_error_strerror(&error));
   for (const Entry& entry : entries_) {
     zip_source_t* data = zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
-    zip_int64_t index = data == nullptr ? -1 : zip_file_add(archive, entry.name.c_str(), data, ZIP_FL_ENC_UTF_8);
+    zip_int64_t index =
+        data == nullptr ? -1 : zip_file_add(archive, entry.name.c_str(), data, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
       if (data != nullptr) zip_source_free(data);
       std::string reason = zip_strerror(archive);
@@ -72,7 +74,8 @@ std::vector<std::uint8_t> AssetBundleWriter::Finish() const {
     Fail("cannot finish", reason.c_str());
   }
   zip_source_t* source = target.get();
-  if (zip_source_open(source) != 0) Fail("cannot reopen", zip_error_strerror(zip_source_error(source)));
+  if (zip_source_open(source) != 0)
+    Fail("cannot reopen", zip_error_strerror(zip_source_error(source)));
   zip_source_seek(source, 0, SEEK_END);
   zip_int64_t size = zip_source_tell(source);
   zip_source_seek(source, 0, SEEK_SET);

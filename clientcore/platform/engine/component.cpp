@@ -12,7 +12,8 @@ using internal::CurrentWorld;
 Component* internal::ResolveComponent(SlotId id) { return CurrentWorld().FindComponent(id); }
 
 void internal::ThrowDestroyedComponent() {
-  throw Platform::NullReferenceException("The component has been destroyed, but it is still being accessed.");
+  throw Platform::NullReferenceException(
+      "The component has been destroyed, but it is still being accessed.");
 }
 
 SceneObject Component::Owner() const {
@@ -27,7 +28,9 @@ bool Component::IsAlive() const { return CurrentWorld().FindComponent(ref_) == t
 
 void Component::Destroy() { CurrentWorld().DestroyComponent(*this); }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return CurrentWorld().StartRoutine(*this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+  return CurrentWorld().StartRoutine(*this, std::move(routine));
+}
 
 void Component::StopRoutine(RoutineHandle routine) { CurrentWorld().StopRoutine(*this, routine); }
 

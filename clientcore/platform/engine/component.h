@@ -98,10 +98,12 @@ class ComponentRef {
  public:
   ComponentRef() = default;
   // A handle to `component` (absent for nullptr or a component not attached).
-  ComponentRef(const T* component) : ref_(component == nullptr ? internal::SlotId{} : component->ref_) {}
+  ComponentRef(const T* component)
+      : ref_(component == nullptr ? internal::SlotId{} : component->ref_) {}
   template <class U>
-    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-  ComponentRef(const ComponentRef<U>& other) : ref_(other.ref_) {}
+  requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
+      ComponentRef(const ComponentRef<U>& other)
+      : ref_(other.ref_) {}
 
   // The component, or nullptr once destroyed.
   T* Get() const { return static_cast<T*>(internal::ResolveComponent(ref_)); }

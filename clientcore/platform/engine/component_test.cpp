@@ -35,7 +35,8 @@ TEST_F(ComponentTest, LifecycleRunsCreatedEnabledFramesDisabledDestroyedInOrder)
   engine->Tick();  // disabled: no frame step
   recorder->Destroy();
 
-  EXPECT_THAT(journal, ElementsAre("r:created", "r:enabled", "r:frame", "r:frame", "r:disabled", "r:destroyed"));
+  EXPECT_THAT(journal, ElementsAre("r:created", "r:enabled", "r:frame", "r:frame", "r:disabled",
+                                   "r:destroyed"));
   EXPECT_FALSE(recorder);
   EXPECT_THAT(object.Components(), IsEmpty());
 }
@@ -55,7 +56,8 @@ TEST_F(ComponentTest, AttachToInactiveObjectRunsCreatedOnlyUntilActivated) {
 
 TEST_F(ComponentTest, DisabledInCreatedStepNeverEnables) {
   SceneObject object = SceneObject::Create("Quiet");
-  auto recorder = object.AddComponent<Recorder>(journal, "r", [](Recorder& r) { r.SetEnabled(false); });
+  auto recorder =
+      object.AddComponent<Recorder>(journal, "r", [](Recorder& r) { r.SetEnabled(false); });
   engine->Tick();
   EXPECT_THAT(journal, ElementsAre("r:created"));
   EXPECT_FALSE(recorder->Enabled());
@@ -65,7 +67,7 @@ TEST_F(ComponentTest, DisabledInCreatedStepNeverEnables) {
 
 TEST_F(ComponentTest, EnableAndDisableStepsRunOnlyOnChange) {
   auto recorder = SceneObject::Create("o").AddComponent<Recorder>(journal, "r");
-  recorder->SetEnabled(true);   // already enabled
+  recorder->SetEnabled(true);  // already enabled
   recorder->SetEnabled(false);
   recorder->SetEnabled(false);  // already disabled
   recorder->SetEnabled(true);
@@ -111,7 +113,8 @@ TEST_F(ComponentTest, DisabledComponentGetsNoDisabledStepOnDestroy) {
 TEST_F(ComponentTest, OwnerIsAvailableDuringCreatedAndDestroyedSteps) {
   SceneObject object = SceneObject::Create("Owner");
   std::string seenInCreated, seenInDestroyed;
-  auto recorder = object.AddComponent<Recorder>(journal, "r", [&](Recorder& r) { seenInCreated = r.Owner().Name(); });
+  auto recorder = object.AddComponent<Recorder>(
+      journal, "r", [&](Recorder& r) { seenInCreated = r.Owner().Name(); });
   recorder->onDestroyed = [&](Recorder& r) { seenInDestroyed = r.Owner().Name(); };
   object.Destroy();
   EXPECT_EQ(seenInCreated, "Owner");
@@ -139,7 +142,8 @@ TEST_F(ComponentTest, FrameStepMayDestroyItsOwnObject) {
   };
   engine->Tick();
   engine->Tick();
-  EXPECT_THAT(journal, ElementsAre("r:created", "r:enabled", "r:frame", "r:disabled", "r:destroyed"));
+  EXPECT_THAT(journal,
+              ElementsAre("r:created", "r:enabled", "r:frame", "r:disabled", "r:destroyed"));
   EXPECT_FALSE(object.IsAlive());
 }
 
@@ -152,7 +156,8 @@ TEST_F(ComponentTest, ComponentsAttachedDuringAFrameStepStartNextFrame) {
   };
   engine->Tick();
   engine->Tick();
-  EXPECT_THAT(journal, ElementsAre("a:created", "a:enabled", "a:frame", "b:created", "b:enabled", "a:frame", "b:frame"));
+  EXPECT_THAT(journal, ElementsAre("a:created", "a:enabled", "a:frame", "b:created", "b:enabled",
+                                   "a:frame", "b:frame"));
 }
 
 TEST_F(ComponentTest, FrameStepsRunInAttachOrderAcrossObjects) {
@@ -170,14 +175,17 @@ TEST_F(ComponentTest, FailingStepIsLoggedAndTheEngineGoesOn) {
   Platform::CapturingLogSink log;
   Platform::ScopedLogSink scoped(log);
   SceneObject object = SceneObject::Create("o");
-  auto failing = object.AddComponent<Recorder>(journal, "f", [](Recorder&) { throw std::runtime_error("set-up failed"); });
+  auto failing = object.AddComponent<Recorder>(
+      journal, "f", [](Recorder&) { throw std::runtime_error("set-up failed"); });
   object.AddComponent<Recorder>(journal, "n");
   failing->onFrame = [](Recorder&) { throw Platform::InvalidOperationException("frame failed"); };
   engine->Tick();
 
   EXPECT_TRUE(failing);  // a failing created step does not undo the attach
-  EXPECT_THAT(journal, ElementsAre("f:created", "f:enabled", "n:created", "n:enabled", "f:frame", "n:frame"));
-  EXPECT_THAT(log.Messages(Platform::LogLevel::Exception), ElementsAre("set-up failed", "frame failed"));
+  EXPECT_THAT(journal, ElementsAre("f:created", "f:enabled", "n:created", "n:enabled", "f:frame",
+                                   "n:frame"));
+  EXPECT_THAT(log.Messages(Platform::LogLevel::Exception),
+              ElementsAre("set-up failed", "frame failed"));
 }
 
 TEST_F(ComponentTest, AddComponentToDestroyedObjectIsRefused) {
@@ -194,7 +202,9 @@ TEST_F(ComponentTest, AddComponentDuringDestructionIsRefused) {
   SceneObject object = SceneObject::Create("o");
   auto recorder = object.AddComponent<Recorder>(journal, "r");
   ComponentRef<Recorder> late;
-  recorder->onDestroyed = [&](Recorder& r) { late = r.Owner().AddComponent<Recorder>(journal, "late"); };
+  recorder->onDestroyed = [&](Recorder& r) {
+    late = r.Owner().AddComponent<Recorder>(journal, "late");
+  };
   Platform::CapturingLogSink log;
   Platform::ScopedLogSink scoped(log);
   object.Destroy();

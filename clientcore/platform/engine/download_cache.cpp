@@ -341,8 +341,7 @@ std::size_t DownloadCache::ClearOtherVersions(std::string_view url,
   return removed;
 }
 
-DownloadCache::Writer DownloadCache::BeginWrite(std::string_view url,
-                                                std::uint32_t version) const {
+DownloadCache::Writer DownloadCache::BeginWrite(std::string_view url, std::uint32_t version) const {
   if (url.size() > kMaxUrlLength) {
     throw Platform::ArgumentException(fmt::format("url longer than {} bytes", kMaxUrlLength));
   }

@@ -1,9 +1,9 @@
 // The on-disk download cache: complete, verified downloads keyed by (url, version).
 //
-// Layout: <folder>/<hash of url>-<version>.entry, no URL text in any name. Each entry begins with a header that records its key (url, version),
-// the payload length and the payload's CRC-32, so a lookup checks that the file
-// is whole and belongs to its key before it serves it; a damaged entry is
-// removed and reported as a miss.
+// Layout: <folder>/<hash of url>-<version>.entry, no URL text in any name. Each entry begins with a
+// header that records its key (url, version), the payload length and the payload's CRC-32, so a
+// lookup checks that the file is whole and belongs to its key before it serves it; a damaged entry
+// is removed and reported as a miss.
 //
 // New entries are written through a Writer to a unique "<folder>/*.part" file
 // that its writer keeps locked; Commit() writes the header, syncs the file,
@@ -68,8 +68,8 @@ class DownloadCache {
 
    private:
     friend class DownloadCache;
-    Writer(int fd, std::filesystem::path tempPath, std::filesystem::path entryPath,
-           std::string url, std::uint32_t version);
+    Writer(int fd, std::filesystem::path tempPath, std::filesystem::path entryPath, std::string url,
+           std::uint32_t version);
 
     int fd_ = -1;
     std::filesystem::path tempPath_;

@@ -72,7 +72,11 @@ TEST_F(DownloadCacheTest, UncommittedWritesLeaveNothing) {
   const std::vector<std::pair<const char*, std::function<void(DownloadCache::Writer&)>>> cases = {
       {"destroyed", [](DownloadCache::Writer&) {}},
       {"aborted", [](DownloadCache::Writer& w) { w.Abort(); }},
-      {"aborted twice", [](DownloadCache::Writer& w) { w.Abort(); w.Abort(); }},
+      {"aborted twice",
+       [](DownloadCache::Writer& w) {
+         w.Abort();
+         w.Abort();
+       }},
   };
   for (const auto& [name, finish] : cases) {
     SCOPED_TRACE(name);

@@ -13,7 +13,8 @@ namespace {
 // A handle that is done from the start, with an error.
 class FailedDownloadHandle final : public IDownloadHandle {
  public:
-  FailedDownloadHandle(std::string url, std::string error) : url_(std::move(url)), error_(std::move(error)) {}
+  FailedDownloadHandle(std::string url, std::string error)
+      : url_(std::move(url)), error_(std::move(error)) {}
   const std::string& Url() const override { return url_; }
   const std::string& Error() const override { return error_; }
   bool IsDone() const override { return true; }
@@ -34,8 +35,8 @@ std::unique_ptr<IDownloadHandle> MissingDownloadBackend::Download(const std::str
   return std::make_unique<FailedDownloadHandle>(url, kNoDownloadBackendError);
 }
 
-std::unique_ptr<IDownloadHandle> MissingDownloadBackend::DownloadCached(const std::string& url, std::uint32_t,
-                                                                        std::optional<std::uint32_t>) {
+std::unique_ptr<IDownloadHandle> MissingDownloadBackend::DownloadCached(
+    const std::string& url, std::uint32_t, std::optional<std::uint32_t>) {
   return Download(url);
 }
 

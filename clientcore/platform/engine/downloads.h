@@ -21,7 +21,8 @@
 namespace Engine {
 
 // The error text of handles made while no backend is installed.
-inline constexpr const char* kNoDownloadBackendError = "No download backend is installed in the engine.";
+inline constexpr const char* kNoDownloadBackendError =
+    "No download backend is installed in the engine.";
 
 namespace Downloads {
 std::unique_ptr<IDownloadHandle> Download(const std::string& url);

@@ -37,17 +37,21 @@ types::internal::ValueOps HandleOps() {
   // "Panel (Game.RedDot)", as the engine's objects describe themselves.
   ops.toString = [](const BoxedValue& v) {
     Component* c = HandleOf(v.Address()).Get();
-    return (c ? c->Owner().Name() : std::string("null")) + " (" + std::string(v.Type().FullName()) + ")";
+    return (c ? c->Owner().Name() : std::string("null")) + " (" + std::string(v.Type().FullName()) +
+           ")";
   };
   return ops;
 }
 
-types::internal::TypeData& NewHandleType(types::AssemblyBuilder& assembly, std::string_view fullName,
-                                         std::type_index cppType, std::atomic<const types::internal::TypeData*>& slot,
+types::internal::TypeData& NewHandleType(types::AssemblyBuilder& assembly,
+                                         std::string_view fullName, std::type_index cppType,
+                                         std::atomic<const types::internal::TypeData*>& slot,
                                          std::size_t size, types::internal::ValueOps ops) {
-  auto& data = types::internal::NewType(const_cast<types::internal::AssemblyData&>(*assembly.Get().Data()),
-                                        types::TypeKind::Class, fullName);
-  types::internal::BindCpp(data, cppType, slot, types::internal::StorageMode::Inline, std::uint8_t(size), {});
+  auto& data =
+      types::internal::NewType(const_cast<types::internal::AssemblyData&>(*assembly.Get().Data()),
+                               types::TypeKind::Class, fullName);
+  types::internal::BindCpp(data, cppType, slot, types::internal::StorageMode::Inline,
+                           std::uint8_t(size), {});
   data.ops = ops;
   return data;
 }
@@ -58,17 +62,21 @@ void RegisterSceneObjectAndComponent() {
   objectOps.equals = [](const void* a, const void* b) {
     return *static_cast<const SceneObject*>(a) == *static_cast<const SceneObject*>(b);
   };
-  objectOps.hash = [](const void* a) { return std::hash<SceneObject>{}(*static_cast<const SceneObject*>(a)); };
+  objectOps.hash = [](const void* a) {
+    return std::hash<SceneObject>{}(*static_cast<const SceneObject*>(a));
+  };
   objectOps.toString = [](const BoxedValue& v) {
     return static_cast<const SceneObject*>(v.Address())->Name() + " (Engine.SceneObject)";
   };
-  auto& object = NewHandleType(engine, "Engine.SceneObject", typeid(SceneObject),
-                               types::internal::CppSlot<SceneObject>::data, sizeof(SceneObject), objectOps);
+  auto& object =
+      NewHandleType(engine, "Engine.SceneObject", typeid(SceneObject),
+                    types::internal::CppSlot<SceneObject>::data, sizeof(SceneObject), objectOps);
   object.isSealed = true;
   object.isAlive = [](const void* p) { return static_cast<const SceneObject*>(p)->IsAlive(); };
 
-  auto& component = NewHandleType(engine, "Engine.Component", typeid(Component),
-                                  types::internal::CppSlot<Component>::data, sizeof(Handle), HandleOps());
+  auto& component =
+      NewHandleType(engine, "Engine.Component", typeid(Component),
+                    types::internal::CppSlot<Component>::data, sizeof(Handle), HandleOps());
   component.isAbstract = true;
   component.isAlive = [](const void* p) { return HandleOf(p).IsAlive(); };
   ComponentClasses().push_back({&component, [](const Component*) { return true; }});
@@ -78,8 +86,11 @@ void AddNamedColours() {
   types::TypeBuilder rgba(const_cast<types::internal::TypeData&>(*types::TypeOf<Rgba>().Data()));
   for (const NamedColor& colour : Colors::kAll) {
     BoxedValue value = types::Box(colour.value);
-    rgba.Field(types::FieldSpec{.name = std::string(colour.name), .type = value.Type(), .isStatic = true,
-                                .isInitOnly = true, .get = [value](const BoxedValue&) { return value; }});
+    rgba.Field(types::FieldSpec{.name = std::string(colour.name),
+                                .type = value.Type(),
+                                .isStatic = true,
+                                .isInitOnly = true,
+                                .get = [value](const BoxedValue&) { return value; }});
   }
 }
 
@@ -115,7 +126,8 @@ BoxedValue GetComponent(SceneObject object, TypeRef componentType) {
 
 namespace internal {
 
-TypeRef RegisterComponentClass(types::AssemblyBuilder& assembly, std::string_view fullName, std::type_index cppType,
+TypeRef RegisterComponentClass(types::AssemblyBuilder& assembly, std::string_view fullName,
+                               std::type_index cppType,
                                std::atomic<const types::internal::TypeData*>& slot, TypeRef base,
                                bool (*isInstance)(const Component*), bool isAbstract) {
   if (!base || !types::TypeOf<Component>().IsAssignableFrom(base))

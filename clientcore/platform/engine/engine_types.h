@@ -40,32 +40,37 @@ void RegisterEngineTypes();
 // The first component of `object` whose registered type is `componentType`
 // or derives from (or implements) it, boxed; null when there is none or the
 // object is absent.
-Platform::Types::BoxedValue GetComponent(SceneObject object, Platform::Types::TypeRef componentType);
+Platform::Types::BoxedValue GetComponent(SceneObject object,
+                                         Platform::Types::TypeRef componentType);
 
 // The registered type of a component: its own class's, else that of the
 // nearest registered base class (Engine.Component at worst).
 Platform::Types::TypeRef ComponentTypeOf(const Component& component);
 
 namespace internal {
-Platform::Types::TypeRef RegisterComponentClass(Platform::Types::AssemblyBuilder& assembly, std::string_view fullName,
-                                                std::type_index cppType,
-                                                std::atomic<const Platform::Types::internal::TypeData*>& slot,
-                                                Platform::Types::TypeRef base,
-                                                bool (*isInstance)(const Component*), bool isAbstract);
-Platform::Types::BoxedValue BoxComponent(const ComponentRef<Component>& component, Platform::Types::TypeRef declared);
-ComponentRef<Component> UnboxComponent(const Platform::Types::BoxedValue& value, Platform::Types::TypeRef wanted);
+Platform::Types::TypeRef RegisterComponentClass(
+    Platform::Types::AssemblyBuilder& assembly, std::string_view fullName, std::type_index cppType,
+    std::atomic<const Platform::Types::internal::TypeData*>& slot, Platform::Types::TypeRef base,
+    bool (*isInstance)(const Component*), bool isAbstract);
+Platform::Types::BoxedValue BoxComponent(const ComponentRef<Component>& component,
+                                         Platform::Types::TypeRef declared);
+ComponentRef<Component> UnboxComponent(const Platform::Types::BoxedValue& value,
+                                       Platform::Types::TypeRef wanted);
 }  // namespace internal
 
 // Registers the component class T as `fullName` with the registered
 // component class `Base` (Engine::Component by default) as its base.
 template <class T, class Base = Component>
-Platform::Types::TypeRef RegisterComponentType(Platform::Types::AssemblyBuilder& assembly, std::string_view fullName) {
+Platform::Types::TypeRef RegisterComponentType(Platform::Types::AssemblyBuilder& assembly,
+                                               std::string_view fullName) {
   static_assert(std::is_base_of_v<Component, T> && std::is_base_of_v<Base, T>,
                 "a component class derives from Engine::Component and from its registered base");
   RegisterEngineTypes();
   return internal::RegisterComponentClass(
-      assembly, fullName, typeid(T), Platform::Types::internal::CppSlot<T>::data, Platform::Types::TypeOf<Base>(),
-      [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }, std::is_abstract_v<T>);
+      assembly, fullName, typeid(T), Platform::Types::internal::CppSlot<T>::data,
+      Platform::Types::TypeOf<Base>(),
+      [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
+      std::is_abstract_v<T>);
 }
 
 }  // namespace Engine
@@ -81,7 +86,8 @@ struct Platform::Types::TypeTraits<Engine::SceneObject> {
   }
   // Null gives the absent handle.
   static Engine::SceneObject Unbox(const BoxedValue& value) {
-    return value.HasValue() ? internal::UnboxBound<Engine::SceneObject>(value) : Engine::SceneObject();
+    return value.HasValue() ? internal::UnboxBound<Engine::SceneObject>(value)
+                            : Engine::SceneObject();
   }
 };
 
@@ -92,7 +98,8 @@ struct Platform::Types::TypeTraits<Engine::ComponentRef<T>> {
     return internal::SlotTypeOf<T>();
   }
   static BoxedValue Box(const Engine::ComponentRef<T>& component) {
-    return Engine::internal::BoxComponent(Engine::ComponentRef<Engine::Component>(component), Type());
+    return Engine::internal::BoxComponent(Engine::ComponentRef<Engine::Component>(component),
+                                          Type());
   }
   // Null gives the absent handle; a component of an unrelated type throws
   // InvalidCastException.

@@ -49,8 +49,10 @@ Assembly GameTypes() {
     RegisterComponentType<RedDot>(game, "Game.RedDot");
     RegisterComponentType<BlinkingDot, RedDot>(game, "Game.BlinkingDot");
     RegisterComponentType<Marker>(game, "Game.Marker");
-    game.Struct<Score>("Game.Score").Field("points", &Score::points).StaticMethod(
-        "op_Addition", [](Score a, Score b) { return Score{a.points + b.points}; }, {{"a", "b"}});
+    game.Struct<Score>("Game.Score")
+        .Field("points", &Score::points)
+        .StaticMethod("op_Addition", [](Score a, Score b) { return Score{a.points + b.points}; },
+                      {{"a", "b"}});
     TypeRef slot = game.Generic(TypeKind::Class, "Game.Slot`1", {{.name = "T"}}).Type();
     AssemblyBuilder::Closed<Slot<int>>(slot.MakeGenericType({TypeOf<int>()})).Constructor<>();
     game.Class<Hud>("Game.Hud");
@@ -128,7 +130,9 @@ TEST_F(EngineTypesTest, TheFirstComponentOfATypeNamedAtRunTime) {
   ComponentRef<RedDot> dot = panel.AddComponent<RedDot>();
   ComponentRef<BlinkingDot> blinking = panel.AddComponent<BlinkingDot>();
   EXPECT_EQ(Unbox<ComponentRef<RedDot>>(GetComponent(panel, game_.GetType("Game.RedDot"))), dot);
-  EXPECT_EQ(Unbox<ComponentRef<BlinkingDot>>(GetComponent(panel, game_.GetType("Game.BlinkingDot"))), blinking);
+  EXPECT_EQ(
+      Unbox<ComponentRef<BlinkingDot>>(GetComponent(panel, game_.GetType("Game.BlinkingDot"))),
+      blinking);
   EXPECT_EQ(GetComponent(panel, TypeOf<Component>()).Type(), TypeOf<Marker>());
   EXPECT_TRUE(GetComponent(SceneObject::Create("Empty"), TypeOf<RedDot>()).IsNull());
   EXPECT_TRUE(GetComponent(SceneObject(), TypeOf<RedDot>()).IsNull());
@@ -139,7 +143,8 @@ TEST_F(EngineTypesTest, TheFirstComponentOfATypeNamedAtRunTime) {
 }
 
 TEST_F(EngineTypesTest, NamedColoursAreStaticFieldsOfRgba) {
-  std::vector<FieldInfo> colours = TypeOf<Rgba>().GetFields(BindingFlags::Public | BindingFlags::Static);
+  std::vector<FieldInfo> colours =
+      TypeOf<Rgba>().GetFields(BindingFlags::Public | BindingFlags::Static);
   ASSERT_EQ(colours.size(), Colors::kAll.size());
   EXPECT_EQ(colours[0].Name(), "red");
   EXPECT_EQ(colours.back().Name(), "clear");

@@ -28,7 +28,9 @@ HeadlessEngine::HeadlessEngine(EngineOptions options)
     : application_(std::move(options.application)),
       resources_(std::move(options.resourcesFolder)),
       backend_(BackendOrMissing(std::move(options.downloadBackend))),
-      world_(std::make_unique<internal::World>(BuildScenesOrDefault(std::move(options.buildScenes)))) {}
+      world_(
+          std::make_unique<internal::World>(BuildScenesOrDefault(std::move(options.buildScenes)))) {
+}
 
 HeadlessEngine::~HeadlessEngine() {
   // Steps that run while the objects go down resolve handles in this engine.

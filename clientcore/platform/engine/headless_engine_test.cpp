@@ -19,7 +19,9 @@ class PumpRecorder final : public IDownloadBackend {
  public:
   explicit PumpRecorder(Journal& journal) : journal_(journal) {}
   void Pump() override { journal_.push_back("pump"); }
-  std::unique_ptr<IDownloadHandle> Download(const std::string& url) override { return missing_.Download(url); }
+  std::unique_ptr<IDownloadHandle> Download(const std::string& url) override {
+    return missing_.Download(url);
+  }
   std::unique_ptr<IDownloadHandle> DownloadCached(const std::string& url, std::uint32_t version,
                                                   std::optional<std::uint32_t> crc) override {
     return missing_.DownloadCached(url, version, crc);
@@ -76,8 +78,9 @@ TEST(HeadlessEngineTest, EachScopedEngineStartsEmpty) {
 
 TEST(HeadlessEngineTest, WithoutABackendDownloadsFailWithAClearError) {
   ScopedEngine engine;
-  std::unique_ptr<IDownloadHandle> handles[] = {Downloads::Download("http://example.invalid/a"),
-                                                Downloads::DownloadCached("http://example.invalid/b", 3, 42u)};
+  std::unique_ptr<IDownloadHandle> handles[] = {
+      Downloads::Download("http://example.invalid/a"),
+      Downloads::DownloadCached("http://example.invalid/b", 3, 42u)};
   for (const auto& handle : handles) {
     EXPECT_TRUE(handle->IsDone());
     EXPECT_EQ(handle->Error(), kNoDownloadBackendError);

@@ -13,10 +13,12 @@ TEST(NamedColorsTest, ListsEveryPresetInOrderWithItsValue) {
     Rgba value;
   };
   const Case expected[] = {
-      {"red", {1, 0, 0, 1}},       {"green", {0, 1, 0, 1}},   {"blue", {0, 0, 1, 1}},
-      {"white", {1, 1, 1, 1}},     {"black", {0, 0, 0, 1}},   {"yellow", {1, 0.92156863f, 0.015686275f, 1}},
-      {"cyan", {0, 1, 1, 1}},      {"magenta", {1, 0, 1, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
-      {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"clear", {0, 0, 0, 0}},
+      {"red", {1, 0, 0, 1}},           {"green", {0, 1, 0, 1}},
+      {"blue", {0, 0, 1, 1}},          {"white", {1, 1, 1, 1}},
+      {"black", {0, 0, 0, 1}},         {"yellow", {1, 0.92156863f, 0.015686275f, 1}},
+      {"cyan", {0, 1, 1, 1}},          {"magenta", {1, 0, 1, 1}},
+      {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
+      {"clear", {0, 0, 0, 0}},
   };
   ASSERT_EQ(Colors::kAll.size(), std::size(expected));
   for (std::size_t i = 0; i < Colors::kAll.size(); ++i) {

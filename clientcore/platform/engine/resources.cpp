@@ -27,7 +27,9 @@ void ResourceStore::SetFolder(std::filesystem::path folder) {
   }
 }
 
-void ResourceStore::Register(std::string name, std::string text) { texts_.insert_or_assign(std::move(name), std::move(text)); }
+void ResourceStore::Register(std::string name, std::string text) {
+  texts_.insert_or_assign(std::move(name), std::move(text));
+}
 
 bool ResourceStore::Unregister(std::string_view name) {
   auto it = texts_.find(name);
@@ -40,7 +42,8 @@ std::optional<std::string> ResourceStore::LoadText(std::string_view name) const 
   if (auto it = texts_.find(name); it != texts_.end()) return it->second;
   if (folder_.empty()) return std::nullopt;
   if (!IsContainedName(name)) {
-    Platform::Log::Error("Refused the resource name '" + std::string(name) + "': it leaves the resources folder.");
+    Platform::Log::Error("Refused the resource name '" + std::string(name) +
+                         "': it leaves the resources folder.");
     return std::nullopt;
   }
   return LoadFromFolder(name);
@@ -62,7 +65,9 @@ std::optional<std::string> ResourceStore::LoadFromFolder(std::string_view name) 
 }
 
 namespace Resources {
-std::optional<std::string> LoadText(std::string_view name) { return HeadlessEngine::Current().Resources().LoadText(name); }
+std::optional<std::string> LoadText(std::string_view name) {
+  return HeadlessEngine::Current().Resources().LoadText(name);
+}
 }  // namespace Resources
 
 }  // namespace Engine

@@ -22,7 +22,8 @@ class ResourcesTest : public ::testing::Test {
   void SetUp() override {
     // ctest runs the tests of this file in parallel: one folder each.
     folder = std::filesystem::path(::testing::TempDir()) /
-             ("resources_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+             ("resources_test_" +
+              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
               std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "ui");
@@ -35,7 +36,9 @@ class ResourcesTest : public ::testing::Test {
     std::filesystem::create_directories(folder / "Folder.asset");
   }
   void TearDown() override { std::filesystem::remove_all(folder); }
-  void Write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(folder / name) << text;
+  }
 
   std::filesystem::path folder;
   Platform::CapturingLogSink log;

@@ -79,7 +79,9 @@ class Routine {
       struct Awaiter {
         promise_type& promise;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<>) const noexcept { promise.wait = Wait::NextFrame; }
+        void await_suspend(std::coroutine_handle<>) const noexcept {
+          promise.wait = Wait::NextFrame;
+        }
         void await_resume() const noexcept {}
       };
       return Awaiter{*this};

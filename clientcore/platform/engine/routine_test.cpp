@@ -71,7 +71,8 @@ TEST_F(RoutineTest, WaiterResumesInTheSamePassTheOtherEnds) {
   owner->StartRoutine(WaitFor(journal, counted));
   engine->Tick();
   engine->Tick();
-  EXPECT_THAT(journal, ElementsAre("a0", "wait:begin", "c:frame", "a1", "c:frame", "a:end", "wait:end"));
+  EXPECT_THAT(journal,
+              ElementsAre("a0", "wait:begin", "c:frame", "a1", "c:frame", "a:end", "wait:end"));
 }
 
 TEST_F(RoutineTest, WaiterStartedFirstStillResumesWhenTheOtherEndsLaterInThePass) {
@@ -87,7 +88,8 @@ TEST_F(RoutineTest, WaiterStartedFirstStillResumesWhenTheOtherEndsLaterInThePass
   late = owner->StartRoutine(Count(journal, "a", 2));
   engine->Tick();  // the waiter begins waiting
   engine->Tick();  // the waiter is passed over, then `a` ends and the waiter resumes
-  EXPECT_THAT(journal, ElementsAre("a0", "c:frame", "wait:begin", "a1", "c:frame", "a:end", "wait:end"));
+  EXPECT_THAT(journal,
+              ElementsAre("a0", "c:frame", "wait:begin", "a1", "c:frame", "a:end", "wait:end"));
 }
 
 TEST_F(RoutineTest, WaitingForAnEndedRoutineDoesNotSuspend) {

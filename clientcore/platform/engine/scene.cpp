@@ -46,7 +46,8 @@ int SceneManager::SceneCountInBuildSettings() { return CurrentWorld().BuildScene
 
 Scene SceneManager::GetSceneByBuildIndex(int buildIndex) {
   internal::World& world = CurrentWorld();
-  return buildIndex >= 0 && buildIndex < world.BuildSceneCount() ? world.SceneAt(buildIndex) : Scene();
+  return buildIndex >= 0 && buildIndex < world.BuildSceneCount() ? world.SceneAt(buildIndex)
+                                                                 : Scene();
 }
 
 Scene SceneManager::GetSceneByName(std::string_view name) {
@@ -64,12 +65,15 @@ Scene SceneManager::GetKeptObjectsScene() { return CurrentWorld().KeptScene(); }
 
 bool SceneManager::SetActiveScene(Scene scene) { return CurrentWorld().SetActiveScene(scene); }
 
-bool SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) { return CurrentWorld().LoadScene(buildIndex, mode); }
+bool SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
+  return CurrentWorld().LoadScene(buildIndex, mode);
+}
 
 bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
   Scene scene = GetSceneByName(name);
   if (!scene.IsValid()) {
-    Platform::Log::Error("Cannot load scene '" + std::string(name) + "': it is not in the build list.");
+    Platform::Log::Error("Cannot load scene '" + std::string(name) +
+                         "': it is not in the build list.");
     return false;
   }
   return CurrentWorld().LoadScene(scene.BuildIndex(), mode);

@@ -14,7 +14,9 @@ const std::string kNoName;
 
 using internal::CurrentWorld;
 
-SceneObject SceneObject::Create(std::string name) { return CurrentWorld().CreateObject(std::move(name), false); }
+SceneObject SceneObject::Create(std::string name) {
+  return CurrentWorld().CreateObject(std::move(name), false);
+}
 
 SceneObject SceneObject::CreateSceneless(std::string name) {
   return CurrentWorld().CreateObject(std::move(name), true);
@@ -89,7 +91,8 @@ std::vector<ComponentRef<Component>> SceneObject::Components() const {
   std::vector<ComponentRef<Component>> components;
   if (const internal::ObjectRecord* record = world.Find(*this)) {
     components.reserve(record->components.size());
-    for (internal::SlotId ref : record->components) components.push_back(ComponentRef<Component>(world.FindComponent(ref)));
+    for (internal::SlotId ref : record->components)
+      components.push_back(ComponentRef<Component>(world.FindComponent(ref)));
   }
   return components;
 }

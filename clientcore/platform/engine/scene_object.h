@@ -177,13 +177,15 @@ namespace Engine {
 
 template <class T, class... Args>
 ComponentRef<T> SceneObject::AddComponent(Args&&... args) {
-  static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a class derived from Engine::Component");
+  static_assert(std::is_base_of_v<Component, T>,
+                "AddComponent needs a class derived from Engine::Component");
   return ComponentRef<T>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...)));
 }
 
 template <class T>
 ComponentRef<T> SceneObject::GetComponent() const {
-  Component* found = FirstComponent([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+  Component* found =
+      FirstComponent([](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
   return ComponentRef<T>(static_cast<T*>(found));
 }
 

@@ -192,9 +192,11 @@ namespace {
 TEST(SceneObjectPrintTest, PrintsNameAndIdOrAbsent) {
   ScopedEngine engine;
   SceneObject object = SceneObject::Create("Panel");
-  EXPECT_EQ(::testing::PrintToString(object), "SceneObject(\"Panel\" #" + std::to_string(object.Id()) + ")");
+  EXPECT_EQ(::testing::PrintToString(object),
+            "SceneObject(\"Panel\" #" + std::to_string(object.Id()) + ")");
   object.Destroy();
-  EXPECT_EQ(::testing::PrintToString(object), "SceneObject(absent #" + std::to_string(object.Id()) + ")");
+  EXPECT_EQ(::testing::PrintToString(object),
+            "SceneObject(absent #" + std::to_string(object.Id()) + ")");
 }
 
 }  // namespace

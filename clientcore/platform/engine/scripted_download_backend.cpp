@@ -68,7 +68,8 @@ struct ScriptedState {
       progress = static_cast<float>(pumpsSeen) / static_cast<float>(frames);
       return;
     }
-    Change end = plan->error.empty() ? Change(Finish{std::move(plan->bytes)}) : Change(Fail{plan->error});
+    Change end =
+        plan->error.empty() ? Change(Finish{std::move(plan->bytes)}) : Change(Fail{plan->error});
     Apply(end);
   }
 
@@ -88,7 +89,8 @@ const std::vector<std::uint8_t> kNoBytes;
 
 class ScriptedHandle final : public IDownloadHandle {
  public:
-  explicit ScriptedHandle(std::shared_ptr<internal::ScriptedState> state) : state_(std::move(state)) {}
+  explicit ScriptedHandle(std::shared_ptr<internal::ScriptedState> state)
+      : state_(std::move(state)) {}
   ~ScriptedHandle() override { Dispose(); }
 
   const std::string& Url() const override { return state_->url; }
@@ -96,7 +98,9 @@ class ScriptedHandle final : public IDownloadHandle {
   bool IsDone() const override { return state_->done; }
   float Progress() const override { return state_->progress; }
 
-  const std::vector<std::uint8_t>& Bytes() override { return Succeeded() ? state_->bytes : kNoBytes; }
+  const std::vector<std::uint8_t>& Bytes() override {
+    return Succeeded() ? state_->bytes : kNoBytes;
+  }
 
   std::shared_ptr<AssetBundle> GetAssetBundle() override {
     if (!Succeeded()) return nullptr;
@@ -146,9 +150,8 @@ std::unique_ptr<IDownloadHandle> ScriptedDownloadBackend::Download(const std::st
   return Make(url, false, 0, std::nullopt);
 }
 
-std::unique_ptr<IDownloadHandle> ScriptedDownloadBackend::DownloadCached(const std::string& url,
-                                                                         std::uint32_t version,
-                                                                         std::optional<std::uint32_t> crc) {
+std::unique_ptr<IDownloadHandle> ScriptedDownloadBackend::DownloadCached(
+    const std::string& url, std::uint32_t version, std::optional<std::uint32_t> crc) {
   return Make(url, true, version, crc);
 }
 
@@ -184,7 +187,9 @@ void ScriptedDownloadBackend::SetPlans(std::string url, std::vector<ScriptedPlan
   plans_.insert_or_assign(std::move(url), PlanList{std::move(plans), 0});
 }
 
-void ScriptedDownloadBackend::SetDefaultPlan(std::optional<ScriptedPlan> plan) { defaultPlan_ = std::move(plan); }
+void ScriptedDownloadBackend::SetDefaultPlan(std::optional<ScriptedPlan> plan) {
+  defaultPlan_ = std::move(plan);
+}
 
 std::vector<ScriptedTransfer> ScriptedDownloadBackend::Transfers() const {
   std::vector<ScriptedTransfer> all;
@@ -202,7 +207,8 @@ ScriptedTransfer ScriptedDownloadBackend::Latest(std::string_view url) const {
 
 std::size_t ScriptedDownloadBackend::TransferCount(std::string_view url) const {
   return static_cast<std::size_t>(
-      std::count_if(transfers_.begin(), transfers_.end(), [&](const auto& transfer) { return transfer->url == url; }));
+      std::count_if(transfers_.begin(), transfers_.end(),
+                    [&](const auto& transfer) { return transfer->url == url; }));
 }
 
 std::vector<std::string> ScriptedDownloadBackend::RunningUrls() const {

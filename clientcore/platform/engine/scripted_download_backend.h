@@ -57,7 +57,9 @@ struct ScriptedPlan {
   // The bytes of a success.
   std::vector<std::uint8_t> bytes;
 
-  static ScriptedPlan Succeed(int frames, std::vector<std::uint8_t> bytes) { return {frames, "", std::move(bytes)}; }
+  static ScriptedPlan Succeed(int frames, std::vector<std::uint8_t> bytes) {
+    return {frames, "", std::move(bytes)};
+  }
   static ScriptedPlan Fail(int frames, std::string error) { return {frames, std::move(error), {}}; }
 };
 
@@ -87,7 +89,8 @@ class ScriptedTransfer {
 
  private:
   friend class ScriptedDownloadBackend;
-  explicit ScriptedTransfer(std::shared_ptr<internal::ScriptedState> state) : state_(std::move(state)) {}
+  explicit ScriptedTransfer(std::shared_ptr<internal::ScriptedState> state)
+      : state_(std::move(state)) {}
   std::shared_ptr<internal::ScriptedState> state_;
 };
 

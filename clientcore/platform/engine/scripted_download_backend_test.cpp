@@ -128,7 +128,8 @@ TEST_F(ScriptedDownloadBackendTest, RecordsEveryRequestInOrder) {
 }
 
 TEST_F(ScriptedDownloadBackendTest, PlansRunInTurnAndTheLastOneRepeats) {
-  backend->SetPlans(kUrl, {ScriptedPlan::Fail(1, "timeout"), ScriptedPlan::Succeed(2, Bytes("ok"))});
+  backend->SetPlans(kUrl,
+                    {ScriptedPlan::Fail(1, "timeout"), ScriptedPlan::Succeed(2, Bytes("ok"))});
   struct Case {
     const char* label;
     int framesToEnd;

@@ -7,21 +7,25 @@
 
 namespace Platform::Types {
 
-ArrayObject::ArrayObject(TypeRef elementType, std::vector<std::size_t> lengths, std::vector<BoxedValue> items)
+ArrayObject::ArrayObject(TypeRef elementType, std::vector<std::size_t> lengths,
+                         std::vector<BoxedValue> items)
     : Sequence(elementType), lengths_(std::move(lengths)), items_(std::move(items)) {}
 
 const BoxedValue& ArrayObject::GetValue(std::size_t index) const {
-  if (index >= items_.size()) throw IndexOutOfRangeException("Index was outside the bounds of the array.");
+  if (index >= items_.size())
+    throw IndexOutOfRangeException("Index was outside the bounds of the array.");
   return items_[index];
 }
 
 void ArrayObject::SetValue(std::size_t index, BoxedValue value) {
-  if (index >= items_.size()) throw IndexOutOfRangeException("Index was outside the bounds of the array.");
+  if (index >= items_.size())
+    throw IndexOutOfRangeException("Index was outside the bounds of the array.");
   TypeRef element = ElementType();
   const bool fits = value.HasValue() ? element.IsAssignableFrom(value.Type())
                                      : !element.IsValueType() || element.IsNullableValue();
   if (!fits)
-    throw InvalidCastException("Object of type '" + (value.HasValue() ? value.Type().ToString() : "null") +
+    throw InvalidCastException("Object of type '" +
+                               (value.HasValue() ? value.Type().ToString() : "null") +
                                "' cannot be stored in an array of '" + element.ToString() + "'.");
   items_[index] = std::move(value);
 }
@@ -34,7 +38,8 @@ namespace {
 
 BoxedValue Wrap(TypeRef arrayType, std::shared_ptr<ArrayObject> array) {
   std::shared_ptr<Sequence> sequence = std::move(array);
-  return BoxedValue::FromShared(arrayType, std::shared_ptr<void>(sequence, static_cast<void*>(sequence.get())));
+  return BoxedValue::FromShared(
+      arrayType, std::shared_ptr<void>(sequence, static_cast<void*>(sequence.get())));
 }
 
 }  // namespace
@@ -47,9 +52,11 @@ BoxedValue CreateArray(TypeRef elementType, std::size_t length) {
 BoxedValue CreateArray(TypeRef elementType, std::span<const std::size_t> lengths) {
   if (lengths.empty()) throw ArgumentException("An array needs at least one dimension.");
   TypeRef arrayType = elementType.MakeArrayType(int(lengths.size()));
-  const std::size_t count = std::accumulate(lengths.begin(), lengths.end(), std::size_t(1), std::multiplies<>());
-  auto array = std::make_shared<ArrayObject>(elementType, std::vector<std::size_t>(lengths.begin(), lengths.end()),
-                                             std::vector<BoxedValue>(count, elementType.DefaultValue()));
+  const std::size_t count =
+      std::accumulate(lengths.begin(), lengths.end(), std::size_t(1), std::multiplies<>());
+  auto array = std::make_shared<ArrayObject>(
+      elementType, std::vector<std::size_t>(lengths.begin(), lengths.end()),
+      std::vector<BoxedValue>(count, elementType.DefaultValue()));
   return Wrap(arrayType, std::move(array));
 }
 
@@ -61,7 +68,8 @@ ArrayObject* AsArray(const BoxedValue& value) {
 BoxedValue MakeArray(TypeRef elementType, std::vector<BoxedValue> items) {
   if (!elementType) throw ArgumentNullException("An array needs a registered element type.");
   const std::size_t length = items.size();
-  auto array = std::make_shared<ArrayObject>(elementType, std::vector<std::size_t>{length}, std::vector<BoxedValue>());
+  auto array = std::make_shared<ArrayObject>(elementType, std::vector<std::size_t>{length},
+                                             std::vector<BoxedValue>());
   array->items_.reserve(length);
   for (BoxedValue& item : items) {
     array->items_.emplace_back();

@@ -26,7 +26,8 @@ TypeRef Assembly::GetType(std::string_view fullName, bool ignoreCase) const {
 std::vector<Assembly> LoadedAssemblies() {
   internal::EnsureBuiltins();
   std::vector<Assembly> out;
-  for (const internal::AssemblyData* data : internal::Registry::Instance().Assemblies()) out.emplace_back(data);
+  for (const internal::AssemblyData* data : internal::Registry::Instance().Assemblies())
+    out.emplace_back(data);
   return out;
 }
 

@@ -36,7 +36,8 @@ std::size_t BoxedValue::Hash() const {
   if (type.ops.hash) return type.ops.hash(Address());
   if (type.ops.equals) return std::hash<const void*>()(&type);  // equal values, unknown hash
   if (IsShared()) return std::hash<const void*>()(shared_.get());
-  return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(bytes_), type.inlineSize));
+  return std::hash<std::string_view>()(
+      std::string_view(reinterpret_cast<const char*>(bytes_), type.inlineSize));
 }
 
 std::string BoxedValue::ToString() const {

@@ -85,7 +85,9 @@ class BoxedValue {
   const void* Address() const noexcept { return IsShared() ? shared_.get() : bytes_; }
   void* MutableAddress() noexcept { return IsShared() ? shared_.get() : bytes_; }
   // The shared object, or nullptr for inline values and null.
-  const std::shared_ptr<void>* SharedObject() const noexcept { return IsShared() ? &shared_ : nullptr; }
+  const std::shared_ptr<void>* SharedObject() const noexcept {
+    return IsShared() ? &shared_ : nullptr;
+  }
 
   // The managed runtime's object equality: value types and text compare by
   // value, other references by identity unless their type says otherwise.

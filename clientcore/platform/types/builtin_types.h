@@ -32,8 +32,8 @@ struct BuiltinTypes {
   // System.Collections.IEnumerable and the five generic sequence interfaces.
   TypeRef enumerable, enumerableOf, collectionOf, readOnlyCollectionOf, listOf, readOnlyListOf;
   TypeRef nullable;
-  TypeRef valueTuples[8], tuples[8];  // entry n-1 has arity n
-  TypeRef delegate, multicastDelegate;  // the abstract base callable types
+  TypeRef valueTuples[8], tuples[8];     // entry n-1 has arity n
+  TypeRef delegate, multicastDelegate;   // the abstract base callable types
   TypeRef action, actions[4], funcs[5];  // Action`n in actions[n-1], Func`n in funcs[n-1]
   TypeRef list, stack, queue, hashSet, linkedList, concurrentStack, concurrentQueue, concurrentBag;
   TypeRef keyValuePair, dictionary;

@@ -6,8 +6,8 @@
 // System.Action, Action`1..4 and Func`1..5 (the last argument is the result);
 // game code adds its own with RegisterCallableType.
 //
-//   TypeRef adder = Builtins().funcs[2].MakeGenericType({TypeOf<int>(), TypeOf<int>(), TypeOf<int>()});
-//   BoxedValue add = MakeCallable(adder, [](std::span<const BoxedValue> a) {
+//   TypeRef adder = Builtins().funcs[2].MakeGenericType({TypeOf<int>(), TypeOf<int>(),
+//   TypeOf<int>()}); BoxedValue add = MakeCallable(adder, [](std::span<const BoxedValue> a) {
 //     return Box(Unbox<int>(a[0]) + Unbox<int>(a[1]));
 //   });
 //   DynamicInvoke(add, {Box(2), Box(3)})  // 5
@@ -42,7 +42,7 @@ BoxedValue DynamicInvoke(const BoxedValue& callable, std::span<const BoxedValue>
 BoxedValue DynamicInvoke(const BoxedValue& callable, std::initializer_list<BoxedValue> arguments);
 
 // Registers a callable type `fullName` with that signature into `assembly`.
-TypeRef RegisterCallableType(AssemblyBuilder& assembly, std::string_view fullName, TypeRef returnType,
-                             std::vector<ParameterSpec> parameters);
+TypeRef RegisterCallableType(AssemblyBuilder& assembly, std::string_view fullName,
+                             TypeRef returnType, std::vector<ParameterSpec> parameters);
 
 }  // namespace Platform::Types

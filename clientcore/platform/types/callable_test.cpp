@@ -16,7 +16,9 @@ TEST(CallableTest, BuiltInCallableTypesInvokeDynamically) {
   EXPECT_TRUE(b.delegate.IsAbstract() && b.multicastDelegate.IsAbstract());
   EXPECT_FALSE(adder.IsAbstract());
   EXPECT_EQ(b.funcs[2].GetGenericArguments()[2].Name(), "TResult");
-  BoxedValue add = MakeCallable(adder, [](std::span<const BoxedValue> a) { return Box(Unbox<int>(a[0]) + Unbox<int>(a[1])); });
+  BoxedValue add = MakeCallable(adder, [](std::span<const BoxedValue> a) {
+    return Box(Unbox<int>(a[0]) + Unbox<int>(a[1]));
+  });
   EXPECT_EQ(Unbox<int>(DynamicInvoke(add, {Box(2), Box(3)})), 5);
   EXPECT_THROW(DynamicInvoke(add, {Box(2)}), ArgumentException);
   EXPECT_THROW(DynamicInvoke(add, {Box(2), Box("x")}), ArgumentException);
@@ -25,7 +27,8 @@ TEST(CallableTest, BuiltInCallableTypesInvokeDynamically) {
 
 TEST(CallableTest, FailuresAreWrappedAndCustomTypesRegister) {
   AssemblyBuilder game("CallableTest.Game");
-  TypeRef handler = RegisterCallableType(game, "Game.Handler", TypeOf<void>(), {{.name = "message", .type = TypeOf<std::string>()}});
+  TypeRef handler = RegisterCallableType(game, "Game.Handler", TypeOf<void>(),
+                                         {{.name = "message", .type = TypeOf<std::string>()}});
   EXPECT_EQ(handler.BaseType(), Builtins().multicastDelegate);
   EXPECT_TRUE(handler.IsSealed());
   BoxedValue failing = MakeCallable(handler, [](std::span<const BoxedValue>) -> BoxedValue {

@@ -30,7 +30,17 @@
 
 namespace Platform::Types {
 
-enum class CollectionKind { List, Stack, Queue, HashSet, LinkedList, ConcurrentStack, ConcurrentQueue, ConcurrentBag, Dictionary };
+enum class CollectionKind {
+  List,
+  Stack,
+  Queue,
+  HashSet,
+  LinkedList,
+  ConcurrentStack,
+  ConcurrentQueue,
+  ConcurrentBag,
+  Dictionary
+};
 
 class CollectionObject final : public Sequence {
  public:
@@ -55,7 +65,7 @@ class CollectionObject final : public Sequence {
 
   const CollectionKind kind_;
   mutable std::mutex mutex_;
-  std::deque<BoxedValue> items_;  // insertion order
+  std::deque<BoxedValue> items_;                      // insertion order
   std::unordered_set<BoxedValue, Hash, Equal> seen_;  // hash sets: items; dictionaries: keys
 };
 

@@ -16,9 +16,14 @@ TEST(CollectionsTest, EachKindIsBuiltFromASequenceInOrder) {
     TypeRef definition;
     std::vector<int> enumerated;
   } cases[] = {
-      {b.list, {1, 2, 3, 2}},           {b.stack, {2, 3, 2, 1}},           {b.queue, {1, 2, 3, 2}},
-      {b.hashSet, {1, 2, 3}},           {b.linkedList, {1, 2, 3, 2}},      {b.concurrentStack, {2, 3, 2, 1}},
-      {b.concurrentQueue, {1, 2, 3, 2}}, {b.concurrentBag, {2, 3, 2, 1}},
+      {b.list, {1, 2, 3, 2}},
+      {b.stack, {2, 3, 2, 1}},
+      {b.queue, {1, 2, 3, 2}},
+      {b.hashSet, {1, 2, 3}},
+      {b.linkedList, {1, 2, 3, 2}},
+      {b.concurrentStack, {2, 3, 2, 1}},
+      {b.concurrentQueue, {1, 2, 3, 2}},
+      {b.concurrentBag, {2, 3, 2, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.definition.FullName());
@@ -27,7 +32,8 @@ TEST(CollectionsTest, EachKindIsBuiltFromASequenceInOrder) {
     EXPECT_EQ(collection.Type(), type);
     EXPECT_EQ(Unbox<std::vector<int>>(collection), c.enumerated);
     EXPECT_TRUE(b.enumerableOf.MakeGenericType({TypeOf<int>()}).IsAssignableFrom(type));
-    EXPECT_EQ(Unbox<int>(type.DeclaredMethods()[0].Invoke(collection, {})), int(c.enumerated.size()));
+    EXPECT_EQ(Unbox<int>(type.DeclaredMethods()[0].Invoke(collection, {})),
+              int(c.enumerated.size()));
     BoxedValue empty = type.CreateInstance();
     EXPECT_EQ(AsCollection(empty)->Count(), 0u);
   }
@@ -39,7 +45,8 @@ TEST(CollectionsTest, ConstructedFromOtherCollectionsAndOfAnyItemType) {
   TypeRef queueOfStrings = Builtins().queue.MakeGenericType({TypeOf<std::string>()});
   BoxedValue queue = queueOfStrings.CreateInstance({list});
   EXPECT_EQ(Unbox<std::vector<std::string>>(queue), (std::vector<std::string>{"a", "b"}));
-  TypeRef nested = Builtins().list.MakeGenericType({Builtins().list.MakeGenericType({TypeOf<int>()})});
+  TypeRef nested =
+      Builtins().list.MakeGenericType({Builtins().list.MakeGenericType({TypeOf<int>()})});
   EXPECT_EQ(nested.FullName(),
             "System.Collections.Generic.List`1[System.Collections.Generic.List`1[System.Int32]]");
   EXPECT_EQ(AsCollection(nested.CreateInstance())->Count(), 0u);
@@ -53,7 +60,8 @@ TEST(CollectionsTest, AddingMethodsAndTheDictionary) {
   EXPECT_EQ(add.Name(), "Add");
   EXPECT_TRUE(Unbox<bool>(add.Invoke(s, {Box("x")})));
   EXPECT_FALSE(Unbox<bool>(add.Invoke(s, {Box("x")})));
-  TypeRef dictionary = Builtins().dictionary.MakeGenericType({TypeOf<std::string>(), TypeOf<int>()});
+  TypeRef dictionary =
+      Builtins().dictionary.MakeGenericType({TypeOf<std::string>(), TypeOf<int>()});
   BoxedValue d = dictionary.CreateInstance();
   MethodInfo put = dictionary.DeclaredMethods()[0];
   put.Invoke(d, {Box("one"), Box(1)});
@@ -72,7 +80,8 @@ TEST(ArraysTest, CreateStoreAndRanks) {
   a->SetValue(1, Box("x"));
   EXPECT_THROW(a->SetValue(0, Box(1)), InvalidCastException);
   EXPECT_THROW(a->SetValue(2, Box("y")), IndexOutOfRangeException);
-  EXPECT_THROW(Unbox<std::vector<std::string>>(array), NullReferenceException);  // a null item is no std::string
+  EXPECT_THROW(Unbox<std::vector<std::string>>(array),
+               NullReferenceException);  // a null item is no std::string
   EXPECT_EQ(Unbox<std::vector<std::optional<std::string>>>(array),
             (std::vector<std::optional<std::string>>{std::nullopt, "x"}));
 }

@@ -20,7 +20,8 @@ namespace Platform::Types {
 namespace {
 
 // A convertible value, read once from its box.
-using Scalar = std::variant<bool, char16_t, std::int64_t, std::uint64_t, double, Decimal, std::string>;
+using Scalar =
+    std::variant<bool, char16_t, std::int64_t, std::uint64_t, double, Decimal, std::string>;
 
 [[noreturn]] void ThrowInvalidCast(TypeRef from, TypeRef to) {
   throw InvalidCastException("Invalid cast from '" + std::string(from.FullName()) + "' to '" +
@@ -40,8 +41,12 @@ bool IsOneOf(TypeRef type) {
   return ((type == TypeOf<T>()) || ...);
 }
 
-bool IsSignedInteger(TypeRef t) { return IsOneOf<std::int8_t, std::int16_t, std::int32_t, std::int64_t>(t); }
-bool IsUnsignedInteger(TypeRef t) { return IsOneOf<std::uint8_t, std::uint16_t, std::uint32_t, std::uint64_t>(t); }
+bool IsSignedInteger(TypeRef t) {
+  return IsOneOf<std::int8_t, std::int16_t, std::int32_t, std::int64_t>(t);
+}
+bool IsUnsignedInteger(TypeRef t) {
+  return IsOneOf<std::uint8_t, std::uint16_t, std::uint32_t, std::uint64_t>(t);
+}
 
 std::optional<Scalar> Read(const BoxedValue& v) {
   TypeRef t = v.Type();
@@ -111,7 +116,8 @@ double ToDouble(const Scalar& s, TypeRef from, TypeRef to) {
         if constexpr (std::is_same_v<V, char16_t>) ThrowInvalidCast(from, to);
         if constexpr (std::is_same_v<V, Decimal>) return v.ToDouble();
         if constexpr (std::is_same_v<V, std::string>)
-          return to == TypeOf<float>() ? Numbers::ParseCurrent<float>(v) : Numbers::ParseCurrent<double>(v);
+          return to == TypeOf<float>() ? Numbers::ParseCurrent<float>(v)
+                                       : Numbers::ParseCurrent<double>(v);
         if constexpr (std::is_arithmetic_v<V> && !std::is_same_v<V, char16_t>) return double(v);
         return 0;
       },
@@ -124,11 +130,13 @@ Decimal ToDecimal(const Scalar& s, TypeRef from, TypeRef to) {
         using V = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<V, char16_t>) ThrowInvalidCast(from, to);
         if constexpr (std::is_same_v<V, bool>) return Decimal(v ? 1 : 0);
-        if constexpr (std::is_same_v<V, std::int64_t> || std::is_same_v<V, std::uint64_t>) return Decimal(v);
+        if constexpr (std::is_same_v<V, std::int64_t> || std::is_same_v<V, std::uint64_t>)
+          return Decimal(v);
         if constexpr (std::is_same_v<V, double>)
           return from == TypeOf<float>() ? Decimal::FromFloat(float(v)) : Decimal::FromDouble(v);
         if constexpr (std::is_same_v<V, Decimal>) return v;
-        if constexpr (std::is_same_v<V, std::string>) return Decimal::Parse(v, *Numbers::CurrentNumberFormat());
+        if constexpr (std::is_same_v<V, std::string>)
+          return Decimal::Parse(v, *Numbers::CurrentNumberFormat());
         return Decimal();
       },
       s);
@@ -153,7 +161,8 @@ BoxedValue ConvertScalar(const Scalar& s, TypeRef from, TypeRef to) {
   if constexpr (std::is_same_v<T, float>) return Box(float(ToDouble(s, from, to)));
   if constexpr (std::is_same_v<T, double>) return Box(ToDouble(s, from, to));
   if constexpr (std::is_same_v<T, Decimal>) return Box(ToDecimal(s, from, to));
-  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) return Box(ToInteger<T>(s, from, to));
+  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>)
+    return Box(ToInteger<T>(s, from, to));
   return {};
 }
 
@@ -180,17 +189,16 @@ BoxedValue ChangeType(const BoxedValue& value, TypeRef target) {
   if (target == Builtins().object) return value;
   if (target == TypeOf<std::string>()) return Box(value.ToString());
   std::optional<BoxedValue> out =
-      ConvertToOneOf<bool, char16_t, std::int8_t, std::uint8_t, std::int16_t, std::uint16_t, std::int32_t,
-                     std::uint32_t, std::int64_t, std::uint64_t, float, double, Decimal>(*scalar, from, target);
+      ConvertToOneOf<bool, char16_t, std::int8_t, std::uint8_t, std::int16_t, std::uint16_t,
+                     std::int32_t, std::uint32_t, std::int64_t, std::uint64_t, float, double,
+                     Decimal>(*scalar, from, target);
   if (!out) ThrowInvalidCast(from, target);
   return *out;
 }
 
 namespace {
 
-bool IsNumericLike(TypeRef t) {
-  return (t.IsPrimitive() && t != TypeOf<bool>()) || t.IsEnum();
-}
+bool IsNumericLike(TypeRef t) { return (t.IsPrimitive() && t != TypeOf<bool>()) || t.IsEnum(); }
 
 // A cast between numeric kinds: truncation toward zero and modular wrapping,
 // as an unchecked cast has it.
@@ -203,7 +211,8 @@ BoxedValue NumericCast(const BoxedValue& value, TypeRef to) {
   if (to == TypeOf<float>() || to == TypeOf<double>()) {
     double d = from == TypeOf<float>()    ? Unbox<float>(value)
                : from == TypeOf<double>() ? Unbox<double>(value)
-               : IsUnsignedInteger(from.IsEnum() ? from.GetEnumUnderlyingType() : from) || from == TypeOf<char16_t>()
+               : IsUnsignedInteger(from.IsEnum() ? from.GetEnumUnderlyingType() : from) ||
+                       from == TypeOf<char16_t>()
                    ? double(EnumBits(value))
                    : double(std::int64_t(EnumBits(value)));
     return to == TypeOf<float>() ? Box(float(d)) : Box(d);
@@ -225,12 +234,14 @@ BoxedValue NumericCast(const BoxedValue& value, TypeRef to) {
 // bases, taking `from` and returning `to`.
 MethodInfo FindConversionOperator(TypeRef from, TypeRef to) {
   auto fits = [&](const MethodInfo& m) {
-    return (m.Name() == "op_Implicit" || m.Name() == "op_Explicit") && m.GetParameters().size() == 1 &&
-           m.GetParameters()[0].type.IsAssignableFrom(from) && to.IsAssignableFrom(m.ReturnType());
+    return (m.Name() == "op_Implicit" || m.Name() == "op_Explicit") &&
+           m.GetParameters().size() == 1 && m.GetParameters()[0].type.IsAssignableFrom(from) &&
+           to.IsAssignableFrom(m.ReturnType());
   };
   for (const MethodInfo& m : to.GetMethods(BindingFlags::Public | BindingFlags::Static))
     if (fits(m)) return m;
-  for (const MethodInfo& m : from.GetMethods(BindingFlags::Public | BindingFlags::Static | BindingFlags::FlattenHierarchy))
+  for (const MethodInfo& m : from.GetMethods(BindingFlags::Public | BindingFlags::Static |
+                                             BindingFlags::FlattenHierarchy))
     if (fits(m)) return m;
   return MethodInfo();
 }
@@ -254,9 +265,10 @@ Conversion PrepareConversion(TypeRef from, TypeRef to) {
         throw;
       }
     };
-  if (IsNumericLike(from) && IsNumericLike(to)) return [to](const BoxedValue& v) { return NumericCast(v, to); };
-  throw InvalidOperationException("No coercion operator is defined between types '" + from.ToString() + "' and '" +
-                                  to.ToString() + "'.");
+  if (IsNumericLike(from) && IsNumericLike(to))
+    return [to](const BoxedValue& v) { return NumericCast(v, to); };
+  throw InvalidOperationException("No coercion operator is defined between types '" +
+                                  from.ToString() + "' and '" + to.ToString() + "'.");
 }
 
 }  // namespace Platform::Types

@@ -65,21 +65,32 @@ TEST(ChangeTypeTest, FailuresKeepTheirKinds) {
 }
 
 TEST(PrepareConversionTest, OperatorsNumericCastsAndReferences) {
-  EXPECT_EQ(Unbox<Decimal>(PrepareConversion(TypeOf<int>(), TypeOf<Decimal>())(Box(3))), Decimal(3));
-  EXPECT_EQ(Unbox<int>(PrepareConversion(TypeOf<Decimal>(), TypeOf<int>())(Box(Decimal::Parse("-3.9")))), -3);
-  EXPECT_EQ(Unbox<std::uint8_t>(PrepareConversion(TypeOf<double>(), TypeOf<std::uint8_t>())(Box(300.7))), 44);
+  EXPECT_EQ(Unbox<Decimal>(PrepareConversion(TypeOf<int>(), TypeOf<Decimal>())(Box(3))),
+            Decimal(3));
+  EXPECT_EQ(
+      Unbox<int>(PrepareConversion(TypeOf<Decimal>(), TypeOf<int>())(Box(Decimal::Parse("-3.9")))),
+      -3);
+  EXPECT_EQ(
+      Unbox<std::uint8_t>(PrepareConversion(TypeOf<double>(), TypeOf<std::uint8_t>())(Box(300.7))),
+      44);
   EXPECT_EQ(Unbox<int>(PrepareConversion(TypeOf<double>(), TypeOf<int>())(Box(-3.9))), -3);
-  EXPECT_EQ(Unbox<std::int8_t>(PrepareConversion(TypeOf<int>(), TypeOf<std::int8_t>())(Box(200))), -56);
-  EXPECT_EQ(Unbox<float>(PrepareConversion(TypeOf<char16_t>(), TypeOf<float>())(Box(char16_t(65)))), 65.0f);
+  EXPECT_EQ(Unbox<std::int8_t>(PrepareConversion(TypeOf<int>(), TypeOf<std::int8_t>())(Box(200))),
+            -56);
+  EXPECT_EQ(Unbox<float>(PrepareConversion(TypeOf<char16_t>(), TypeOf<float>())(Box(char16_t(65)))),
+            65.0f);
   BoxedValue text = Box(std::string("s"));
-  EXPECT_TRUE(ReferenceEquals(PrepareConversion(TypeOf<std::string>(), Builtins().object)(text), text));
-  EXPECT_THROW(PrepareConversion(TypeOf<Decimal>(), TypeOf<int>())(Box(Decimal::MaxValue())), OverflowException);
+  EXPECT_TRUE(
+      ReferenceEquals(PrepareConversion(TypeOf<std::string>(), Builtins().object)(text), text));
+  EXPECT_THROW(PrepareConversion(TypeOf<Decimal>(), TypeOf<int>())(Box(Decimal::MaxValue())),
+               OverflowException);
   EXPECT_THROW(PrepareConversion(TypeOf<bool>(), TypeOf<int>()), InvalidOperationException);
   try {
     PrepareConversion(TypeOf<std::string>(), TypeOf<int>());
     FAIL();
   } catch (const InvalidOperationException& e) {
-    EXPECT_STREQ(e.what(), "No coercion operator is defined between types 'System.String' and 'System.Int32'.");
+    EXPECT_STREQ(
+        e.what(),
+        "No coercion operator is defined between types 'System.String' and 'System.Int32'.");
   }
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -135,7 +135,8 @@ struct Dropped {
 
 // Fits `magnitude` / 10^scale into a Decimal of at most `maxScale` places,
 // rounding half to even; OverflowException when the whole part is too large.
-Decimal Pack(U256 magnitude, int scale, bool negative, int maxScale = Decimal::kMaxScale, Dropped dropped = {}) {
+Decimal Pack(U256 magnitude, int scale, bool negative, int maxScale = Decimal::kMaxScale,
+             Dropped dropped = {}) {
   while (scale > maxScale || !magnitude.FitsIn96()) {
     if (scale == 0) ThrowDecimalOverflow();
     dropped.Drop(magnitude.DivideSmall(10));
@@ -193,7 +194,8 @@ Decimal::Decimal(long long value) noexcept
 Decimal::Decimal(unsigned long long value) noexcept : lo_(value) {}
 
 Decimal Decimal::FromParts(std::uint64_t lo, std::uint32_t hi, bool negative, int scale) {
-  if (scale < 0 || scale > kMaxScale) throw ArgumentOutOfRangeException("Decimal's scale value must be between 0 and 28, inclusive.");
+  if (scale < 0 || scale > kMaxScale)
+    throw ArgumentOutOfRangeException("Decimal's scale value must be between 0 and 28, inclusive.");
   Decimal d;
   d.lo_ = lo;
   d.hi_ = hi;
@@ -202,8 +204,12 @@ Decimal Decimal::FromParts(std::uint64_t lo, std::uint32_t hi, bool negative, in
   return d;
 }
 
-Decimal Decimal::MaxValue() noexcept { return FromParts(~std::uint64_t(0), ~std::uint32_t(0), false, 0); }
-Decimal Decimal::MinValue() noexcept { return FromParts(~std::uint64_t(0), ~std::uint32_t(0), true, 0); }
+Decimal Decimal::MaxValue() noexcept {
+  return FromParts(~std::uint64_t(0), ~std::uint32_t(0), false, 0);
+}
+Decimal Decimal::MinValue() noexcept {
+  return FromParts(~std::uint64_t(0), ~std::uint32_t(0), true, 0);
+}
 
 Decimal Decimal::FromText(const Numbers::DecimalText& text) {
   // Sixty digits are far beyond 96 bits; later ones only decide rounding.
@@ -219,7 +225,8 @@ Decimal Decimal::FromText(const Numbers::DecimalText& text) {
     dropped = Dropped{true, std::uint64_t(text.digits[kept] - '0'),
                       text.digits.find_first_not_of('0', kept + 1) != std::string::npos};
   }
-  const long long scale = static_cast<long long>(text.scale) - static_cast<long long>(text.digits.size() - kept);
+  const long long scale =
+      static_cast<long long>(text.scale) - static_cast<long long>(text.digits.size() - kept);
   if (scale < 0) ThrowDecimalOverflow();
   if (scale > 1000) return Decimal();  // far below the smallest step
   return Pack(magnitude, int(scale), text.negative, kMaxScale, dropped);
@@ -232,7 +239,8 @@ Decimal Decimal::Parse(std::string_view text, const Numbers::NumberFormat& forma
 namespace {
 
 Decimal FromBinary(double value, int significantDigits) {
-  if (!std::isfinite(value) || std::fabs(value) >= 79228162514264337593543950335.0) ThrowDecimalOverflow();
+  if (!std::isfinite(value) || std::fabs(value) >= 79228162514264337593543950335.0)
+    ThrowDecimalOverflow();
   if (value == 0) return Decimal();
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.*e", significantDigits - 1, std::fabs(value));
@@ -349,7 +357,9 @@ Decimal Decimal::Truncate() const {
   return FromParts(std::uint64_t(whole), std::uint32_t(whole >> 64), negative_ && whole != 0, 0);
 }
 
-Decimal Decimal::RoundToInteger() const { return Pack(U256::From(MantissaOf(*this)), scale_, negative_, 0); }
+Decimal Decimal::RoundToInteger() const {
+  return Pack(U256::From(MantissaOf(*this)), scale_, negative_, 0);
+}
 
 std::string Decimal::ToString() const {
   std::string digits = DigitsOf(MantissaOf(*this));
@@ -372,7 +382,8 @@ std::size_t Decimal::Hash() const noexcept {
     m /= 10;
     --scale;
   }
-  std::size_t h = std::hash<std::uint64_t>()(std::uint64_t(m)) ^ (std::hash<std::uint64_t>()(std::uint64_t(m >> 64)) << 1);
+  std::size_t h = std::hash<std::uint64_t>()(std::uint64_t(m)) ^
+                  (std::hash<std::uint64_t>()(std::uint64_t(m >> 64)) << 1);
   return h ^ (std::size_t(scale) << 7) ^ (negative_ && m != 0 ? 0x9e3779b97f4a7c15ull : 0);
 }
 

@@ -59,7 +59,8 @@ class Decimal {
   static Decimal FromText(const Numbers::DecimalText& text);
   // Reads the decimal forms of numbers.h (sign, digits, group separators,
   // decimal point; no exponent). FormatException / OverflowException.
-  static Decimal Parse(std::string_view text, const Numbers::NumberFormat& format = Numbers::NumberFormat::Invariant());
+  static Decimal Parse(std::string_view text,
+                       const Numbers::NumberFormat& format = Numbers::NumberFormat::Invariant());
 
   static Decimal MaxValue() noexcept;
   static Decimal MinValue() noexcept;
@@ -122,7 +123,8 @@ T Decimal::ToInteger() const {
       internal::ThrowIntegerOverflow(Numbers::RuntimeTypeName<T>());
   }
   if constexpr (isSigned)
-    return negative_ ? static_cast<T>(-static_cast<internal::Int128>(whole)) : static_cast<T>(whole);
+    return negative_ ? static_cast<T>(-static_cast<internal::Int128>(whole))
+                     : static_cast<T>(whole);
   else
     return static_cast<T>(whole);
 }
@@ -131,5 +133,7 @@ T Decimal::ToInteger() const {
 
 template <>
 struct std::hash<Platform::Types::Decimal> {
-  std::size_t operator()(const Platform::Types::Decimal& value) const noexcept { return value.Hash(); }
+  std::size_t operator()(const Platform::Types::Decimal& value) const noexcept {
+    return value.Hash();
+  }
 };

@@ -12,14 +12,17 @@ namespace Platform::Types {
 using namespace Engine;
 
 Rotation Multiply(const Rotation& a, const Rotation& b) {
-  return Rotation{a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-                  a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+  return Rotation{
+      a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+      a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
 Vec3 Rotate(const Rotation& r, const Vec3& v) {
   // v' = v + 2w(q x v) + 2 q x (q x v), with q the vector part of r.
   const Vec3 q{r.x, r.y, r.z};
-  auto cross = [](Vec3 a, Vec3 b) { return Vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; };
+  auto cross = [](Vec3 a, Vec3 b) {
+    return Vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  };
   const Vec3 t = cross(q, v);
   const Vec3 t2{2 * t.x, 2 * t.y, 2 * t.z};
   const Vec3 u = cross(q, t2);
@@ -84,14 +87,18 @@ ClassBuilder<V> Value(AssemblyBuilder& engine, std::string_view name) {
 // + and - between two values, the first operators every arithmetic type declares.
 template <class V, class C>
 void AddSubtract(ClassBuilder<V>& b) {
-  b.StaticMethod("op_Addition", [](V x, V y) { return C::Zip(x, y, std::plus<>()); }, kOperands)
-      .StaticMethod("op_Subtraction", [](V x, V y) { return C::Zip(x, y, std::minus<>()); }, kOperands);
+  b.StaticMethod(
+       "op_Addition", [](V x, V y) { return C::Zip(x, y, std::plus<>()); }, kOperands)
+      .StaticMethod(
+          "op_Subtraction", [](V x, V y) { return C::Zip(x, y, std::minus<>()); }, kOperands);
 }
 
 template <class V, class C, class S>
 void ScaleBothSides(ClassBuilder<V>& b) {
-  b.StaticMethod("op_Multiply", [](V x, S s) { return C::Scale(x, s, std::multiplies<>()); }, kOperands)
-      .StaticMethod("op_Multiply", [](S s, V x) { return C::Scale(x, s, std::multiplies<>()); }, kOperands);
+  b.StaticMethod(
+       "op_Multiply", [](V x, S s) { return C::Scale(x, s, std::multiplies<>()); }, kOperands)
+      .StaticMethod(
+          "op_Multiply", [](S s, V x) { return C::Scale(x, s, std::multiplies<>()); }, kOperands);
 }
 
 using Vec2C = Components<Vec2, &Vec2::x, &Vec2::y>;
@@ -106,17 +113,23 @@ void RegisterVec2(AssemblyBuilder& engine) {
   auto b = Value<Vec2, Vec2C>(engine, "Engine.Vec2");
   b.Field("x", &Vec2::x).Field("y", &Vec2::y).Constructor<float, float>({{"x", "y"}});
   AddSubtract<Vec2, Vec2C>(b);
-  b.StaticMethod("op_Multiply", [](Vec2 x, Vec2 y) { return Vec2C::Zip(x, y, std::multiplies<>()); }, kOperands);
+  b.StaticMethod(
+      "op_Multiply", [](Vec2 x, Vec2 y) { return Vec2C::Zip(x, y, std::multiplies<>()); },
+      kOperands);
   ScaleBothSides<Vec2, Vec2C, float>(b);
-  b.StaticMethod("op_Division", [](Vec2 x, Vec2 y) { return Vec2C::Zip(x, y, std::divides<>()); }, kOperands)
-      .StaticMethod("op_Division", [](Vec2 x, float s) { return Vec2C::Scale(x, s, std::divides<>()); }, kOperands);
+  b.StaticMethod(
+       "op_Division", [](Vec2 x, Vec2 y) { return Vec2C::Zip(x, y, std::divides<>()); }, kOperands)
+      .StaticMethod(
+          "op_Division", [](Vec2 x, float s) { return Vec2C::Scale(x, s, std::divides<>()); },
+          kOperands);
 }
 
 template <class V, class C>
 void FloatVectorOperators(ClassBuilder<V>& b) {
   AddSubtract<V, C>(b);
   ScaleBothSides<V, C, float>(b);
-  b.StaticMethod("op_Division", [](V x, float s) { return C::Scale(x, s, std::divides<>()); }, kOperands);
+  b.StaticMethod(
+      "op_Division", [](V x, float s) { return C::Scale(x, s, std::divides<>()); }, kOperands);
 }
 
 void RegisterVec3And4(AssemblyBuilder& engine) {
@@ -134,10 +147,13 @@ void RegisterIntVectors(AssemblyBuilder& engine) {
   auto vec2i = Value<Vec2i, Vec2iC>(engine, "Engine.Vec2i");
   vec2i.Field("x", &Vec2i::x).Field("y", &Vec2i::y).Constructor<int, int>({{"x", "y"}});
   AddSubtract<Vec2i, Vec2iC>(vec2i);
-  vec2i.StaticMethod("op_Multiply", [](Vec2i x, Vec2i y) { return Vec2iC::Zip(x, y, std::multiplies<>()); },
-                     kOperands);
+  vec2i.StaticMethod(
+      "op_Multiply", [](Vec2i x, Vec2i y) { return Vec2iC::Zip(x, y, std::multiplies<>()); },
+      kOperands);
   ScaleBothSides<Vec2i, Vec2iC, int>(vec2i);
-  vec2i.StaticMethod("op_Division", [](Vec2i x, int s) { return Vec2iC::Scale(x, s, CheckedQuotient); }, kOperands);
+  vec2i.StaticMethod(
+      "op_Division", [](Vec2i x, int s) { return Vec2iC::Scale(x, s, CheckedQuotient); },
+      kOperands);
 
   auto vec3i = Value<Vec3i, Vec3iC>(engine, "Engine.Vec3i");
   vec3i.Field("x", &Vec3i::x).Field("y", &Vec3i::y).Field("z", &Vec3i::z);
@@ -148,19 +164,33 @@ void RegisterIntVectors(AssemblyBuilder& engine) {
 
 void RegisterRotationAndColour(AssemblyBuilder& engine) {
   auto rotation = Value<Rotation, RotationC>(engine, "Engine.Rotation");
-  rotation.Field("x", &Rotation::x).Field("y", &Rotation::y).Field("z", &Rotation::z).Field("w", &Rotation::w);
+  rotation.Field("x", &Rotation::x)
+      .Field("y", &Rotation::y)
+      .Field("z", &Rotation::z)
+      .Field("w", &Rotation::w);
   rotation.Constructor<float, float, float, float>({{"x", "y", "z", "w"}});
-  rotation.StaticMethod("op_Multiply", [](Rotation a, Rotation b) { return Multiply(a, b); }, kOperands)
-      .StaticMethod("op_Multiply", [](Rotation r, Vec3 v) { return Rotate(r, v); }, {{"rotation", "point"}});
+  rotation
+      .StaticMethod(
+          "op_Multiply", [](Rotation a, Rotation b) { return Multiply(a, b); }, kOperands)
+      .StaticMethod("op_Multiply", [](Rotation r, Vec3 v) { return Rotate(r, v); },
+                    {{"rotation", "point"}});
 
   auto rgba = Value<Rgba, RgbaC>(engine, "Engine.Rgba");
   rgba.Field("r", &Rgba::r).Field("g", &Rgba::g).Field("b", &Rgba::b).Field("a", &Rgba::a);
   rgba.Constructor<float, float, float, float>({{"r", "g", "b", "a"}})
-      .Constructor([](float r, float g, float b) { return Rgba{r, g, b, 1}; }, {{"r", "g", "b"}});
+      .Constructor(
+          [](float r, float g, float b) {
+            return Rgba{r, g, b, 1};
+          },
+          {{"r", "g", "b"}});
   AddSubtract<Rgba, RgbaC>(rgba);
-  rgba.StaticMethod("op_Multiply", [](Rgba x, Rgba y) { return RgbaC::Zip(x, y, std::multiplies<>()); }, kOperands);
+  rgba.StaticMethod(
+      "op_Multiply", [](Rgba x, Rgba y) { return RgbaC::Zip(x, y, std::multiplies<>()); },
+      kOperands);
   ScaleBothSides<Rgba, RgbaC, float>(rgba);
-  rgba.StaticMethod("op_Division", [](Rgba x, float s) { return RgbaC::Scale(x, s, std::divides<>()); }, kOperands);
+  rgba.StaticMethod(
+      "op_Division", [](Rgba x, float s) { return RgbaC::Scale(x, s, std::divides<>()); },
+      kOperands);
 }
 
 }  // namespace

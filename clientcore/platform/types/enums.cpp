@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <optional>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "clientcore/platform/errors.h"
@@ -18,7 +18,8 @@ namespace {
 
 bool IsSignedUnderlying(TypeRef type) {
   std::string_view name = type.GetEnumUnderlyingType().FullName();
-  return name == "System.SByte" || name == "System.Int16" || name == "System.Int32" || name == "System.Int64";
+  return name == "System.SByte" || name == "System.Int16" || name == "System.Int32" ||
+         name == "System.Int64";
 }
 
 std::uint64_t Truncate(std::uint64_t bits, std::size_t size, bool isSigned) {
@@ -41,11 +42,13 @@ std::optional<std::uint64_t> ParseNumber(std::string_view text, TypeRef enumType
   std::uint64_t value = 0;
   auto [end, error] = std::from_chars(magnitude.data(), magnitude.data() + magnitude.size(), value);
   if (magnitude.empty() || end != magnitude.data() + magnitude.size()) return std::nullopt;
-  const std::uint64_t maxPositive = isSigned ? (std::uint64_t(1) << (bits - 1)) - 1
-                                             : (bits >= 64 ? UINT64_MAX : (std::uint64_t(1) << bits) - 1);
+  const std::uint64_t maxPositive =
+      isSigned ? (std::uint64_t(1) << (bits - 1)) - 1
+               : (bits >= 64 ? UINT64_MAX : (std::uint64_t(1) << bits) - 1);
   const std::uint64_t limit = negative ? (isSigned ? maxPositive + 1 : 0) : maxPositive;
   if (error == std::errc::result_out_of_range || value > limit)
-    Numbers::ThrowParseFailure(Numbers::ParseStatus::Overflow, text, enumType.GetEnumUnderlyingType().Name());
+    Numbers::ThrowParseFailure(Numbers::ParseStatus::Overflow, text,
+                               enumType.GetEnumUnderlyingType().Name());
   return negative ? std::uint64_t(0) - value : value;
 }
 
@@ -74,16 +77,20 @@ BoxedValue EnumFromBits(TypeRef enumType, std::uint64_t bits) {
 
 BoxedValue EnumParse(TypeRef enumType, std::string_view text) {
   std::string_view trimmed = Text::Trim(text);
-  if (trimmed.empty()) throw ArgumentException("Must specify valid information for parsing in the string.");
-  if (std::isdigit(static_cast<unsigned char>(trimmed[0])) || trimmed[0] == '-' || trimmed[0] == '+')
-    if (std::optional<std::uint64_t> number = ParseNumber(trimmed, enumType)) return EnumFromBits(enumType, *number);
+  if (trimmed.empty())
+    throw ArgumentException("Must specify valid information for parsing in the string.");
+  if (std::isdigit(static_cast<unsigned char>(trimmed[0])) || trimmed[0] == '-' ||
+      trimmed[0] == '+')
+    if (std::optional<std::uint64_t> number = ParseNumber(trimmed, enumType))
+      return EnumFromBits(enumType, *number);
   std::uint64_t bits = 0;
   std::size_t start = 0;
   while (true) {
     std::size_t comma = trimmed.find(',', start);
     std::string_view name = Text::Trim(trimmed.substr(start, comma - start));
     const EnumMember* member = FindMember(enumType, name);
-    if (!member) throw ArgumentException("Requested value '" + std::string(text) + "' was not found.");
+    if (!member)
+      throw ArgumentException("Requested value '" + std::string(text) + "' was not found.");
     bits |= member->bits;
     if (comma == std::string_view::npos) break;
     start = comma + 1;
@@ -103,7 +110,8 @@ std::string EnumToString(const BoxedValue& value) {
   std::vector<const EnumMember*> sorted;
   for (const EnumMember& m : members)
     if (m.bits != 0) sorted.push_back(&m);
-  std::stable_sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->bits > b->bits; });
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](auto* a, auto* b) { return a->bits > b->bits; });
   std::uint64_t rest = bits;
   std::vector<const EnumMember*> used;
   for (const EnumMember* m : sorted)
@@ -113,7 +121,8 @@ std::string EnumToString(const BoxedValue& value) {
     }
   if (rest != 0) return NumberText(bits, isSigned);
   std::string out;
-  for (auto it = used.rbegin(); it != used.rend(); ++it) out += (out.empty() ? "" : ", ") + (*it)->name;
+  for (auto it = used.rbegin(); it != used.rend(); ++it)
+    out += (out.empty() ? "" : ", ") + (*it)->name;
   return out;
 }
 

@@ -14,10 +14,18 @@ enum class Access : std::uint16_t { None = 0, Read = 1, Write = 2, ReadWrite = 3
 void RegisterEnums() {
   static bool done = [] {
     AssemblyBuilder game("EnumsTest.Game");
-    game.Enum<Colour>("Game.Colour").Value("Red", Colour::Red).Value("Green", Colour::Green)
-        .Value("Blue", Colour::Blue).Value("Crimson", Colour::Crimson);
-    game.Enum<Access>("Game.Access").Value("None", Access::None).Value("Read", Access::Read)
-        .Value("Write", Access::Write).Value("ReadWrite", Access::ReadWrite).Value("Run", Access::Run).Flags();
+    game.Enum<Colour>("Game.Colour")
+        .Value("Red", Colour::Red)
+        .Value("Green", Colour::Green)
+        .Value("Blue", Colour::Blue)
+        .Value("Crimson", Colour::Crimson);
+    game.Enum<Access>("Game.Access")
+        .Value("None", Access::None)
+        .Value("Read", Access::Read)
+        .Value("Write", Access::Write)
+        .Value("ReadWrite", Access::ReadWrite)
+        .Value("Run", Access::Run)
+        .Flags();
     return true;
   }();
   (void)done;
@@ -28,7 +36,8 @@ TEST(EnumParseTest, NamesNumbersAndCombinations) {
   struct Case {
     std::string_view text;
     int expected;
-  } colours[] = {{"Green", 1}, {"  Blue ", 2}, {"Green, Blue", 3}, {"7", 7}, {"-1", -1}, {" +2", 2}, {"Crimson", 0}};
+  } colours[] = {{"Green", 1}, {"  Blue ", 2}, {"Green, Blue", 3}, {"7", 7},
+                 {"-1", -1},   {" +2", 2},     {"Crimson", 0}};
   for (const Case& c : colours) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(int(Unbox<Colour>(EnumParse(TypeOf<Colour>(), c.text))), c.expected);
@@ -58,9 +67,15 @@ TEST(EnumTextTest, MemberNamesOrNumbers) {
     BoxedValue value;
     std::string_view text;
   } cases[] = {
-      {Box(Colour::Blue), "Blue"}, {Box(Colour(0)), "Red"},  {Box(Colour(9)), "9"},
-      {Box(Colour(-4)), "-4"},     {Box(Access(5)), "Read, Run"}, {Box(Access(3)), "ReadWrite"},
-      {Box(Access(7)), "ReadWrite, Run"}, {Box(Access(0)), "None"}, {Box(Access(8)), "8"},
+      {Box(Colour::Blue), "Blue"},
+      {Box(Colour(0)), "Red"},
+      {Box(Colour(9)), "9"},
+      {Box(Colour(-4)), "-4"},
+      {Box(Access(5)), "Read, Run"},
+      {Box(Access(3)), "ReadWrite"},
+      {Box(Access(7)), "ReadWrite, Run"},
+      {Box(Access(0)), "None"},
+      {Box(Access(8)), "8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

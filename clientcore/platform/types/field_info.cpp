@@ -19,8 +19,8 @@ void RequireTarget(const internal::FieldData& f, const BoxedValue& target) {
   if (!target.HasValue()) throw ArgumentNullException("Non-static field requires a target.");
   if (!TypeRef(f.declaringType).IsInstanceOfType(target))
     throw ArgumentException("Field '" + f.name + "' defined on type '" + f.declaringType->text +
-                            "' is not a field on the target object which is of type '" + target.Type().ToString() +
-                            "'.");
+                            "' is not a field on the target object which is of type '" +
+                            target.Type().ToString() + "'.");
 }
 
 }  // namespace
@@ -33,8 +33,10 @@ BoxedValue FieldInfo::GetValue(const BoxedValue& target) const {
 void FieldInfo::SetValue(BoxedValue& target, const BoxedValue& value) const {
   RequireTarget(*data_, target);
   if (!data_->set) throw InvalidOperationException("The field '" + data_->name + "' is read-only.");
-  if (value.HasValue() ? !data_->fieldType.IsAssignableFrom(value.Type()) : data_->fieldType.IsValueType())
-    throw ArgumentException("Object of type '" + (value.HasValue() ? value.Type().ToString() : std::string("null")) +
+  if (value.HasValue() ? !data_->fieldType.IsAssignableFrom(value.Type())
+                       : data_->fieldType.IsValueType())
+    throw ArgumentException("Object of type '" +
+                            (value.HasValue() ? value.Type().ToString() : std::string("null")) +
                             "' cannot be converted to type '" + data_->fieldType.ToString() + "'.");
   data_->set(target, value);
 }

@@ -31,18 +31,20 @@ bool Fits(TypeRef type, const BoxedValue& argument) {
 
 }  // namespace
 
-BoxedValue MethodInfo::Invoke(const BoxedValue& target, std::span<const BoxedValue> arguments) const {
+BoxedValue MethodInfo::Invoke(const BoxedValue& target,
+                              std::span<const BoxedValue> arguments) const {
   const internal::MethodData& m = *data_;
   if (IsGenericMethod() || TypeRef(m.declaringType).ContainsGenericParameters())
     throw InvalidOperationException(
-        "Late bound operations cannot be performed on types or methods for which ContainsGenericParameters is true.");
+        "Late bound operations cannot be performed on types or methods for which "
+        "ContainsGenericParameters is true.");
   if (arguments.size() != m.parameters.size()) throw ArgumentException("Parameter count mismatch.");
   std::vector<BoxedValue> defaulted;  // only when a null stands for a value-type argument
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     TypeRef type = m.parameters[i].type;
     if (!Fits(type, arguments[i]))
-      throw ArgumentException("Object of type '" + arguments[i].Type().ToString() + "' cannot be converted to type '" +
-                              type.ToString() + "'.");
+      throw ArgumentException("Object of type '" + arguments[i].Type().ToString() +
+                              "' cannot be converted to type '" + type.ToString() + "'.");
     if (!arguments[i].HasValue() && type.IsValueType()) {
       if (defaulted.empty()) defaulted.assign(arguments.begin(), arguments.end());
       defaulted[i] = type.DefaultValue();
@@ -51,9 +53,11 @@ BoxedValue MethodInfo::Invoke(const BoxedValue& target, std::span<const BoxedVal
   if (!defaulted.empty()) arguments = defaulted;
   if (!m.isStatic && !m.isConstructor) {
     if (!target.HasValue()) throw ArgumentNullException("Non-static method requires a target.");
-    if (!DeclaringType().IsInstanceOfType(target)) throw ArgumentException("Object does not match target type.");
+    if (!DeclaringType().IsInstanceOfType(target))
+      throw ArgumentException("Object does not match target type.");
   }
-  if (!m.invoke) throw InvalidOperationException("The method '" + m.text + "' has no body to invoke.");
+  if (!m.invoke)
+    throw InvalidOperationException("The method '" + m.text + "' has no body to invoke.");
   try {
     return m.invoke(target, arguments);
   } catch (...) {
@@ -62,7 +66,8 @@ BoxedValue MethodInfo::Invoke(const BoxedValue& target, std::span<const BoxedVal
   }
 }
 
-BoxedValue MethodInfo::Invoke(const BoxedValue& target, std::initializer_list<BoxedValue> arguments) const {
+BoxedValue MethodInfo::Invoke(const BoxedValue& target,
+                              std::initializer_list<BoxedValue> arguments) const {
   return Invoke(target, std::span<const BoxedValue>(arguments.begin(), arguments.size()));
 }
 

@@ -49,15 +49,17 @@ std::string MethodText(const MethodData& m) {
 }
 
 bool SameParameterTypes(const MethodData& a, const MethodSpec& b) {
-  return std::equal(a.parameters.begin(), a.parameters.end(), b.parameters.begin(), b.parameters.end(),
-                    [](const ParameterInfo& x, const ParameterSpec& y) { return x.type == y.type; });
+  return std::equal(
+      a.parameters.begin(), a.parameters.end(), b.parameters.begin(), b.parameters.end(),
+      [](const ParameterInfo& x, const ParameterSpec& y) { return x.type == y.type; });
 }
 
 const MethodData* FindOverridden(const TypeData& type, const MethodSpec& declared) {
   for (TypeRef base = TypeRef(&type).BaseType(); base; base = base.BaseType())
     for (const MethodInfo& m : base.DeclaredMethods()) {
       const MethodData& data = *m.Data();
-      if (data.isVirtual && !data.isStatic && data.name == declared.name && SameParameterTypes(data, declared))
+      if (data.isVirtual && !data.isStatic && data.name == declared.name &&
+          SameParameterTypes(data, declared))
         return data.baseDefinition ? data.baseDefinition : &data;
     }
   return nullptr;
@@ -79,7 +81,8 @@ TypeData& NewType(AssemblyData& assembly, TypeKind kind, std::string_view fullNa
   std::string full(fullName);
   if (full.empty()) throw ArgumentException("A type needs a full name.");
   if (assembly.byFullName.count(full))
-    throw ArgumentException("The type '" + full + "' is already registered in '" + assembly.name + "'.");
+    throw ArgumentException("The type '" + full + "' is already registered in '" + assembly.name +
+                            "'.");
   TypeData& data = registry.NewData();
   data.kind = kind;
   data.fullName = full;
@@ -88,7 +91,8 @@ TypeData& NewType(AssemblyData& assembly, TypeKind kind, std::string_view fullNa
   if (std::size_t plus = full.rfind('+'); plus != std::string::npos) {
     auto outer = assembly.byFullName.find(full.substr(0, plus));
     if (outer == assembly.byFullName.end())
-      throw ArgumentException("The enclosing type of '" + full + "' is not registered in '" + assembly.name + "'.");
+      throw ArgumentException("The enclosing type of '" + full + "' is not registered in '" +
+                              assembly.name + "'.");
     data.declaringType = outer->second;
     data.ns = outer->second->ns;
     data.name = full.substr(plus + 1);
@@ -106,8 +110,8 @@ TypeData& NewType(AssemblyData& assembly, TypeKind kind, std::string_view fullNa
   return data;
 }
 
-void BindCpp(TypeData& data, std::type_index cppType, std::atomic<const TypeData*>& slot, StorageMode storage,
-             std::uint8_t inlineSize, ValueOps ops) {
+void BindCpp(TypeData& data, std::type_index cppType, std::atomic<const TypeData*>& slot,
+             StorageMode storage, std::uint8_t inlineSize, ValueOps ops) {
   Registry& registry = Registry::Instance();
   std::lock_guard lock(registry.RegistrationMutex());
   registry.BindCpp(cppType, &data);
@@ -139,8 +143,9 @@ void SetEnumShape(TypeData& data, TypeRef underlying, bool flags) {
 void SetGenericParameters(TypeData& data, std::vector<GenericParameterSpec> parameters,
                           std::function<void(TypeBuilder&)> instantiate) {
   if (ArityOf(data.name) != int(parameters.size()) || parameters.empty())
-    throw ArgumentException(fmt::format("The generic definition '{}' must end in `{} for its {} parameters.",
-                                        data.fullName, parameters.size(), parameters.size()));
+    throw ArgumentException(
+        fmt::format("The generic definition '{}' must end in `{} for its {} parameters.",
+                    data.fullName, parameters.size(), parameters.size()));
   data.isGenericDefinition = true;
   data.containsGenericParameters = true;
   data.genericDefinition = &data;
@@ -239,7 +244,9 @@ internal::MethodData& AddMethod(TypeData& type, MethodSpec& declared) {
   m.returnType = declared.returnType ? declared.returnType : internal::Core().voidType;
   for (std::size_t i = 0; i < declared.parameters.size(); ++i) {
     ParameterSpec& p = declared.parameters[i];
-    if (!p.type) throw ArgumentException("The parameter '" + p.name + "' of " + m.name + " has no registered type.");
+    if (!p.type)
+      throw ArgumentException("The parameter '" + p.name + "' of " + m.name +
+                              " has no registered type.");
     m.parameters.push_back(ParameterInfo{std::move(p.name), p.type, int(i), p.hasDefaultValue});
   }
   m.genericArguments = std::move(declared.genericArguments);
@@ -269,7 +276,8 @@ TypeBuilder& TypeBuilder::Method(MethodSpec declared) {
   if (declared.dispatch == Dispatch::Override) {
     overridden = internal::FindOverridden(*data_, declared);
     if (!overridden)
-      throw ArgumentException("'" + data_->fullName + "." + declared.name + "' overrides no virtual method of its bases.");
+      throw ArgumentException("'" + data_->fullName + "." + declared.name +
+                              "' overrides no virtual method of its bases.");
   }
   const bool isVirtual = declared.dispatch != Dispatch::None;
   internal::MethodData& m = AddMethod(*data_, declared);
@@ -280,7 +288,8 @@ TypeBuilder& TypeBuilder::Method(MethodSpec declared) {
 }
 
 TypeBuilder& TypeBuilder::Field(FieldSpec declared) {
-  if (!declared.type) throw ArgumentException("The field '" + declared.name + "' has no registered type.");
+  if (!declared.type)
+    throw ArgumentException("The field '" + declared.name + "' has no registered type.");
   internal::FieldData& f = data_->fieldStore.emplace_back();
   f.name = std::move(declared.name);
   f.declaringType = data_;

@@ -52,7 +52,8 @@
 
 namespace Platform::Types {
 
-using Invoker = std::function<BoxedValue(const BoxedValue& target, std::span<const BoxedValue> args)>;
+using Invoker =
+    std::function<BoxedValue(const BoxedValue& target, std::span<const BoxedValue> args)>;
 
 struct ParameterSpec {
   std::string name = {};
@@ -101,7 +102,7 @@ struct GenericParameterSpec {
 // Options of the typed Method/StaticMethod/Constructor helpers.
 struct MethodOptions {
   std::vector<std::string> parameterNames = {};  // default: arg0, arg1, ...
-  int defaultedTrailingParameters = 0;      // how many trailing parameters have defaults
+  int defaultedTrailingParameters = 0;           // how many trailing parameters have defaults
   bool isPublic = true;
   Dispatch dispatch = Dispatch::None;
 };
@@ -147,8 +148,8 @@ enum class BindKind : std::uint8_t { Class, Struct, Interface, Primitive };
 // Creates the descriptor of `fullName` in `assembly`, bound to the C++ type
 // `cppType` (a std::type_index, or none), and returns it.
 TypeData& NewType(AssemblyData& assembly, TypeKind kind, std::string_view fullName);
-void BindCpp(TypeData& data, std::type_index cppType, std::atomic<const TypeData*>& slot, StorageMode storage,
-             std::uint8_t inlineSize, ValueOps ops);
+void BindCpp(TypeData& data, std::type_index cppType, std::atomic<const TypeData*>& slot,
+             StorageMode storage, std::uint8_t inlineSize, ValueOps ops);
 // Runs the definition's instantiation of a constructed type before a C++ class is bound to it.
 void PrepareClosed(TypeData& data);
 
@@ -157,7 +158,9 @@ template <class T>
 ValueOps DefaultOps() {
   ValueOps ops;
   if constexpr (std::equality_comparable<T>)
-    ops.equals = [](const void* a, const void* b) { return *static_cast<const T*>(a) == *static_cast<const T*>(b); };
+    ops.equals = [](const void* a, const void* b) {
+      return *static_cast<const T*>(a) == *static_cast<const T*>(b);
+    };
   if constexpr (requires(const T& v) { std::hash<T>{}(v); })
     ops.hash = [](const void* v) { return std::hash<T>{}(*static_cast<const T*>(v)); };
   return ops;
@@ -215,10 +218,12 @@ std::vector<ParameterSpec> ParameterSpecs(const MethodOptions& options) {
     const int count = int(sizeof...(I));
     (out.push_back(ParameterSpec{
          I < options.parameterNames.size() ? options.parameterNames[I] : "arg" + std::to_string(I),
-         TypeOf<std::tuple_element_t<I, Args>>(), int(I) >= count - options.defaultedTrailingParameters}),
+         TypeOf<std::tuple_element_t<I, Args>>(),
+         int(I) >= count - options.defaultedTrailingParameters}),
      ...);
     return out;
-  }(std::make_index_sequence<std::tuple_size_v<Args>>());
+  }
+  (std::make_index_sequence<std::tuple_size_v<Args>>());
 }
 
 // Calls `fn` with the arguments unboxed as `Args`.
@@ -229,14 +234,20 @@ BoxedValue CallUnboxed(F& fn, std::span<const BoxedValue> args) {
     return ReturnBoxed<R>([&]() -> decltype(auto) {
       return std::invoke(fn, Unbox<Plain<std::tuple_element_t<I, Args>>>(args[I])...);
     });
-  }(std::make_index_sequence<std::tuple_size_v<Args>>());
+  }
+  (std::make_index_sequence<std::tuple_size_v<Args>>());
 }
 
 template <class Args, class F>
 MethodSpec StaticSpec(std::string name, F fn, const MethodOptions& options) {
   using Traits = FunctionTraits<std::decay_t<F>>;
-  return MethodSpec{std::move(name), TypeOf<Plain<typename Traits::Return>>(), ParameterSpecs<Args>(options), true,
-                    options.isPublic, options.dispatch, {},
+  return MethodSpec{std::move(name),
+                    TypeOf<Plain<typename Traits::Return>>(),
+                    ParameterSpecs<Args>(options),
+                    true,
+                    options.isPublic,
+                    options.dispatch,
+                    {},
                     [fn](const BoxedValue&, std::span<const BoxedValue> args) mutable {
                       return CallUnboxed<Args>(fn, args);
                     }};
@@ -267,28 +278,40 @@ class ClassBuilder : public TypeBuilder {
   }
   template <class I>
   ClassBuilder& Implements() {
-    static_assert(std::is_base_of_v<I, T>, "the C++ type must derive from its registered interface");
+    static_assert(std::is_base_of_v<I, T>,
+                  "the C++ type must derive from its registered interface");
     TypeBuilder::Implements(RequireType<I>(), &Upcast<I>);
     return *this;
   }
   ClassBuilder& Abstract() { return Self(TypeBuilder::Abstract()); }
   ClassBuilder& Sealed() { return Self(TypeBuilder::Sealed()); }
-  ClassBuilder& Attribute(BoxedValue attribute) { return Self(TypeBuilder::Attribute(std::move(attribute))); }
+  ClassBuilder& Attribute(BoxedValue attribute) {
+    return Self(TypeBuilder::Attribute(std::move(attribute)));
+  }
 
   // A constructor from C++ arguments: T{args...} for inline structs,
   // std::make_shared<T>(args...) for everything else.
   template <class... Args>
   ClassBuilder& Constructor(MethodOptions options = {}) {
     TypeRef self = Type();
-    TypeBuilder::Constructor(MethodSpec{
-        ".ctor", self, internal::ParameterSpecs<std::tuple<Args...>>(options), true, options.isPublic,
-        Dispatch::None, {}, [self](const BoxedValue&, std::span<const BoxedValue> args) {
-          return [&]<std::size_t... I>(std::index_sequence<I...>) {
-            if constexpr (internal::kMayStoreInline<T>)
-              if (internal::StoresInline(self)) return Box(T{Unbox<internal::Plain<Args>>(args[I])...});
-            return internal::BoxObject(std::make_shared<T>(Unbox<internal::Plain<Args>>(args[I])...));
-          }(std::index_sequence_for<Args...>());
-        }});
+    TypeBuilder::Constructor(
+        MethodSpec{".ctor",
+                   self,
+                   internal::ParameterSpecs<std::tuple<Args...>>(options),
+                   true,
+                   options.isPublic,
+                   Dispatch::None,
+                   {},
+                   [self](const BoxedValue&, std::span<const BoxedValue> args) {
+                     return [&]<std::size_t... I>(std::index_sequence<I...>) {
+                       if constexpr (internal::kMayStoreInline<T>)
+                         if (internal::StoresInline(self))
+                           return Box(T{Unbox<internal::Plain<Args>>(args[I])...});
+                       return internal::BoxObject(
+                           std::make_shared<T>(Unbox<internal::Plain<Args>>(args[I])...));
+                     }
+                     (std::index_sequence_for<Args...>());
+                   }});
     return *this;
   }
   // A constructor through `factory`, which returns a T or a std::shared_ptr<T>.
@@ -311,8 +334,8 @@ class ClassBuilder : public TypeBuilder {
   // A public, static, read-only field holding `value`.
   ClassBuilder& StaticField(std::string name, BoxedValue value) {
     TypeRef type = value.Type();
-    TypeBuilder::Field(FieldSpec{std::move(name), type, true, true, true,
-                                 [value](const BoxedValue&) { return value; }, {}});
+    TypeBuilder::Field(FieldSpec{
+        std::move(name), type, true, true, true, [value](const BoxedValue&) { return value; }, {}});
     return *this;
   }
 
@@ -323,16 +346,21 @@ class ClassBuilder : public TypeBuilder {
     using Traits = internal::FunctionTraits<std::decay_t<F>>;
     using Args = std::conditional_t<std::is_member_function_pointer_v<F>, typename Traits::Args,
                                     typename internal::DropFirst<typename Traits::Args>::Type>;
-    TypeBuilder::Method(MethodSpec{
-        std::move(name), TypeOf<internal::Plain<typename Traits::Return>>(),
-        internal::ParameterSpecs<Args>(options), false, options.isPublic, options.dispatch, {},
-        [fn](const BoxedValue& target, std::span<const BoxedValue> args) mutable {
-          T& self = internal::SelfOf<T>(target);
-          auto bound = [&](auto&&... rest) -> decltype(auto) {
-            return std::invoke(fn, self, std::forward<decltype(rest)>(rest)...);
-          };
-          return internal::CallUnboxed<Args>(bound, args);
-        }});
+    TypeBuilder::Method(
+        MethodSpec{std::move(name),
+                   TypeOf<internal::Plain<typename Traits::Return>>(),
+                   internal::ParameterSpecs<Args>(options),
+                   false,
+                   options.isPublic,
+                   options.dispatch,
+                   {},
+                   [fn](const BoxedValue& target, std::span<const BoxedValue> args) mutable {
+                     T& self = internal::SelfOf<T>(target);
+                     auto bound = [&](auto&&... rest) -> decltype(auto) {
+                       return std::invoke(fn, self, std::forward<decltype(rest)>(rest)...);
+                     };
+                     return internal::CallUnboxed<Args>(bound, args);
+                   }});
     return *this;
   }
   // A static method, such as the operator methods "op_Addition" or "op_Implicit".
@@ -342,12 +370,17 @@ class ClassBuilder : public TypeBuilder {
     TypeBuilder::Method(internal::StaticSpec<Args>(std::move(name), std::move(fn), options));
     return *this;
   }
-  ClassBuilder& Method(MethodSpec declared) { return Self(TypeBuilder::Method(std::move(declared))); }
+  ClassBuilder& Method(MethodSpec declared) {
+    return Self(TypeBuilder::Method(std::move(declared)));
+  }
   ClassBuilder& Liveness(bool (*isAlive)(const T&)) {
-    TypeBuilder::Liveness([isAlive](const void* object) { return isAlive(*static_cast<const T*>(object)); });
+    TypeBuilder::Liveness(
+        [isAlive](const void* object) { return isAlive(*static_cast<const T*>(object)); });
     return *this;
   }
-  ClassBuilder& TextForm(std::string (*toString)(const BoxedValue&)) { return Self(TypeBuilder::TextForm(toString)); }
+  ClassBuilder& TextForm(std::string (*toString)(const BoxedValue&)) {
+    return Self(TypeBuilder::TextForm(toString));
+  }
 
  private:
   ClassBuilder& Self(TypeBuilder&) { return *this; }
@@ -375,8 +408,9 @@ class EnumBuilder {
  public:
   explicit EnumBuilder(internal::TypeData& data) : data_(&data) {}
   EnumBuilder& Value(std::string_view name, E value) {
-    internal::AddEnumMember(*data_, name,
-                            std::uint64_t(static_cast<std::int64_t>(static_cast<std::underlying_type_t<E>>(value))));
+    internal::AddEnumMember(
+        *data_, name,
+        std::uint64_t(static_cast<std::int64_t>(static_cast<std::underlying_type_t<E>>(value))));
     return *this;
   }
   // Marks the enumeration as a set of bit flags (text forms list every set member).
@@ -417,8 +451,8 @@ class AssemblyBuilder {
   EnumBuilder<E> Enum(std::string_view fullName) {
     static_assert(std::is_enum_v<E>);
     internal::TypeData& data = internal::NewType(*assembly_, TypeKind::Enum, fullName);
-    internal::BindCpp(data, typeid(E), internal::CppSlot<E>::data, internal::StorageMode::Inline, sizeof(E),
-                      internal::DefaultOps<E>());
+    internal::BindCpp(data, typeid(E), internal::CppSlot<E>::data, internal::StorageMode::Inline,
+                      sizeof(E), internal::DefaultOps<E>());
     internal::SetEnumShape(data, TypeOf<std::underlying_type_t<E>>(), false);
     return EnumBuilder<E>(data);
   }
@@ -428,7 +462,8 @@ class AssemblyBuilder {
   // A generic definition: `fullName` ends in the "`N" arity suffix and
   // `parameters` has N entries. `instantiate` fills every constructed type
   // (and the definition itself, over its own parameters) when first used.
-  TypeBuilder Generic(TypeKind kind, std::string_view fullName, std::vector<GenericParameterSpec> parameters,
+  TypeBuilder Generic(TypeKind kind, std::string_view fullName,
+                      std::vector<GenericParameterSpec> parameters,
                       std::function<void(TypeBuilder&)> instantiate = {});
 
   // Binds a constructed type to the C++ class T that implements it, so that
@@ -440,7 +475,8 @@ class AssemblyBuilder {
     const bool storeInline = constructed.IsValueType() && internal::kMayStoreInline<T>;
     internal::BindCpp(data, typeid(T), internal::CppSlot<T>::data,
                       storeInline ? internal::StorageMode::Inline : internal::StorageMode::Shared,
-                      storeInline ? std::uint8_t(sizeof(T)) : std::uint8_t(0), internal::DefaultOps<T>());
+                      storeInline ? std::uint8_t(sizeof(T)) : std::uint8_t(0),
+                      internal::DefaultOps<T>());
     return ClassBuilder<T>(data);
   }
 
@@ -450,7 +486,8 @@ class AssemblyBuilder {
     internal::TypeData& data = internal::NewType(*assembly_, kind, fullName);
     internal::BindCpp(data, typeid(T), internal::CppSlot<T>::data,
                       storeInline ? internal::StorageMode::Inline : internal::StorageMode::Shared,
-                      storeInline ? std::uint8_t(sizeof(T)) : std::uint8_t(0), internal::DefaultOps<T>());
+                      storeInline ? std::uint8_t(sizeof(T)) : std::uint8_t(0),
+                      internal::DefaultOps<T>());
     ClassBuilder<T> builder(data);
     if constexpr (std::is_default_constructible_v<T> && std::is_copy_constructible_v<T>)
       if (kind == TypeKind::ValueType) builder.DefaultValue(Box(T{}));

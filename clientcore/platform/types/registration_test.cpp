@@ -55,10 +55,16 @@ struct Points {
 const Assembly& GameAssembly() {
   static const Assembly assembly = [] {
     AssemblyBuilder game("RegistrationTest.Game");
-    game.Enum<Suit>("Game.Suit").Value("Hearts", Suit::Hearts).Value("Spades", Suit::Spades).Value("Clubs", Suit::Clubs).Flags();
+    game.Enum<Suit>("Game.Suit")
+        .Value("Hearts", Suit::Hearts)
+        .Value("Spades", Suit::Spades)
+        .Value("Clubs", Suit::Clubs)
+        .Flags();
     game.Class<Tradeable>("Game.TradeableAttribute").Base<Attribute>().Constructor<>();
     game.Interface<IUsable>("Game.IUsable").Method("Use", &IUsable::Use);
-    game.Class<Item>("Game.Item").Field("name", &Item::name).Method("Weight", &Item::Weight, {.dispatch = Dispatch::Virtual});
+    game.Class<Item>("Game.Item")
+        .Field("name", &Item::name)
+        .Method("Weight", &Item::Weight, {.dispatch = Dispatch::Virtual});
     game.Class<Card>("Game.Card")
         .Base<Item>()
         .Implements<IUsable>()
@@ -72,7 +78,8 @@ const Assembly& GameAssembly() {
     game.Class<Crate>("Game.Crate").Base<Item>().Constructor<int>({{"weight"}});
     game.Struct<Points>("Game.Points")
         .Field("value", &Points::value)
-        .StaticMethod("op_Addition", [](Points a, Points b) { return Points{a.value + b.value}; }, {{"a", "b"}});
+        .StaticMethod("op_Addition", [](Points a, Points b) { return Points{a.value + b.value}; },
+                      {{"a", "b"}});
     TypeRef box = game.Generic(TypeKind::Class, "Game.Box`1", {{.name = "T"}},
                                [](TypeBuilder& b) { b.Implements(Builtins().enumerable); })
                       .Type();
@@ -93,9 +100,9 @@ class RegistrationTest : public ::testing::Test {
 TEST_F(RegistrationTest, TypesAreListedInDefinitionOrderAndFoundByName) {
   std::vector<std::string> names;
   for (TypeRef t : game_.GetTypes()) names.emplace_back(t.FullName());
-  EXPECT_EQ(names, (std::vector<std::string>{"Game.Suit", "Game.TradeableAttribute", "Game.IUsable", "Game.Item",
-                                             "Game.Card", "Game.Card+Deck", "Game.Crate", "Game.Points",
-                                             "Game.Box`1"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Game.Suit", "Game.TradeableAttribute", "Game.IUsable",
+                                             "Game.Item", "Game.Card", "Game.Card+Deck",
+                                             "Game.Crate", "Game.Points", "Game.Box`1"}));
   EXPECT_EQ(game_.GetType("Game.Card"), TypeOf<Card>());
   EXPECT_EQ(game_.GetType("GAME.CARD", true), TypeOf<Card>());
   EXPECT_EQ(LoadedAssemblies().back(), game_);
@@ -127,7 +134,7 @@ TEST_F(RegistrationTest, ClassShapeReadsBack) {
   EXPECT_TRUE(card.IsDefined(TypeOf<Tradeable>()));
   EXPECT_TRUE(card.IsDefined(Builtins().attribute));
   EXPECT_FALSE(TypeOf<Crate>().IsDefined(TypeOf<Tradeable>()));  // not inherited from siblings
-  EXPECT_EQ(card.GetField("name").DeclaringType(), item);       // inherited field
+  EXPECT_EQ(card.GetField("name").DeclaringType(), item);        // inherited field
   EXPECT_EQ(card.GetField("suit").FieldType(), TypeOf<Suit>());
 }
 
@@ -151,14 +158,16 @@ TEST_F(RegistrationTest, GenericClassReadsBack) {
   BoxedValue made = boxOfInt.CreateInstance();
   EXPECT_EQ(made.Type(), boxOfInt);
   EXPECT_EQ(Unbox<std::shared_ptr<Holder<int>>>(made)->value, 0);
-  EXPECT_THROW(def.MakeGenericType({TypeOf<std::string>()}).CreateInstance(), MissingMethodException);
+  EXPECT_THROW(def.MakeGenericType({TypeOf<std::string>()}).CreateInstance(),
+               MissingMethodException);
 }
 
 TEST_F(RegistrationTest, ConstructorsFieldsAndMethodsWork) {
   BoxedValue card = TypeOf<Card>().CreateInstance({Box(7), Box(Suit::Spades)});
   auto object = Unbox<std::shared_ptr<Card>>(card);
   EXPECT_EQ(object->rank, 7);
-  EXPECT_EQ(Unbox<std::shared_ptr<IUsable>>(card)->Use(), "played 7");  // through the interface upcast
+  EXPECT_EQ(Unbox<std::shared_ptr<IUsable>>(card)->Use(),
+            "played 7");  // through the interface upcast
   EXPECT_EQ(Unbox<std::shared_ptr<Item>>(card).get(), static_cast<Item*>(object.get()));
   FieldInfo rank = TypeOf<Card>().GetField("rank");
   rank.SetValue(card, Box(9));
@@ -186,20 +195,24 @@ TEST_F(RegistrationTest, BoxingAPolymorphicObjectFindsItsDynamicType) {
 
 TEST_F(RegistrationTest, OverridesShareTheirBaseDefinition) {
   MethodInfo base = TypeOf<Item>().DeclaredMethods()[0];
-  std::vector<MethodInfo> cardMethods = TypeOf<Card>().GetMethods(BindingFlags::Public | BindingFlags::Instance);
+  std::vector<MethodInfo> cardMethods =
+      TypeOf<Card>().GetMethods(BindingFlags::Public | BindingFlags::Instance);
   ASSERT_EQ(cardMethods.size(), 1u);  // the override hides the virtual it overrides
   EXPECT_EQ(cardMethods[0].DeclaringType(), TypeOf<Card>());
   EXPECT_EQ(cardMethods[0].GetBaseDefinition(), base);
   EXPECT_EQ(base.GetBaseDefinition(), base);
   AssemblyBuilder other("RegistrationTest.Bad");
   struct Stray : Item {};
-  EXPECT_THROW(other.Class<Stray>("Bad.Stray").Base<Item>().Method("Other", [](const Stray&) { return 0; },
-                                                                   {.dispatch = Dispatch::Override}),
-               ArgumentException);
+  EXPECT_THROW(
+      other.Class<Stray>("Bad.Stray")
+          .Base<Item>()
+          .Method("Other", [](const Stray&) { return 0; }, {.dispatch = Dispatch::Override}),
+      ArgumentException);
 }
 
 TEST_F(RegistrationTest, ValueStructsAreInlineAndOperate) {
-  BoxedValue sum = TypeOf<Points>().DeclaredMethods()[0].Invoke({}, {Box(Points{2}), Box(Points{3})});
+  BoxedValue sum =
+      TypeOf<Points>().DeclaredMethods()[0].Invoke({}, {Box(Points{2}), Box(Points{3})});
   EXPECT_EQ(sum.SharedObject(), nullptr);
   EXPECT_EQ(Unbox<Points>(sum).value, 5);
   EXPECT_TRUE(sum.Equals(Box(Points{5})));
@@ -207,7 +220,8 @@ TEST_F(RegistrationTest, ValueStructsAreInlineAndOperate) {
 }
 
 TEST_F(RegistrationTest, ConstructionFailuresAreToldApart) {
-  EXPECT_THROW(TypeOf<Card>().CreateInstance(), MissingMethodException);  // no parameterless constructor
+  EXPECT_THROW(TypeOf<Card>().CreateInstance(),
+               MissingMethodException);  // no parameterless constructor
   EXPECT_THROW(TypeOf<Card>().CreateInstance({Box(std::string("x"))}), MissingMethodException);
   EXPECT_FALSE(TypeOf<Card>().GetDefaultConstructor());
   try {

@@ -12,7 +12,8 @@ std::vector<BoxedValue> Sequence::ToVector() const {
 }
 
 const Sequence* AsSequence(const BoxedValue& value) {
-  if (!value.SharedObject() || value.Type().Data()->form != internal::ObjectForm::Sequence) return nullptr;
+  if (!value.SharedObject() || value.Type().Data()->form != internal::ObjectForm::Sequence)
+    return nullptr;
   return static_cast<const Sequence*>(value.Address());
 }
 

@@ -11,7 +11,9 @@ namespace Platform::Types {
 
 namespace {
 
-const TupleObject& TupleOf(const void* payload) { return *static_cast<const TupleObject*>(payload); }
+const TupleObject& TupleOf(const void* payload) {
+  return *static_cast<const TupleObject*>(payload);
+}
 
 bool IsTupleDefinition(TypeRef definition) {
   const BuiltinTypes& core = internal::Core();
@@ -62,14 +64,27 @@ void InstantiateTuple(TypeBuilder& b) {
   std::vector<ParameterSpec> parameters;
   for (std::size_t i = 0; i < arity; ++i) {
     std::string name = ItemName(i, arity);
-    parameters.push_back({.name = name == "Rest" ? "rest" : "item" + std::to_string(i + 1), .type = b.Argument(i)});
-    b.Field(FieldSpec{std::move(name), b.Argument(i), false, true, true,
-                      [i](const BoxedValue& target) { return TupleItems(target)[i]; }, {}});
+    parameters.push_back(
+        {.name = name == "Rest" ? "rest" : "item" + std::to_string(i + 1), .type = b.Argument(i)});
+    b.Field(FieldSpec{std::move(name),
+                      b.Argument(i),
+                      false,
+                      true,
+                      true,
+                      [i](const BoxedValue& target) { return TupleItems(target)[i]; },
+                      {}});
   }
   if (self.ContainsGenericParameters()) return;
-  b.Constructor(MethodSpec{".ctor", {}, std::move(parameters), false, true, Dispatch::None, {},
+  b.Constructor(MethodSpec{".ctor",
+                           {},
+                           std::move(parameters),
+                           false,
+                           true,
+                           Dispatch::None,
+                           {},
                            [self](const BoxedValue&, std::span<const BoxedValue> args) {
-                             return MakeTuple(self, std::vector<BoxedValue>(args.begin(), args.end()));
+                             return MakeTuple(self,
+                                              std::vector<BoxedValue>(args.begin(), args.end()));
                            }});
   if (self.IsValueType()) {
     std::vector<BoxedValue> defaults;
@@ -78,13 +93,16 @@ void InstantiateTuple(TypeBuilder& b) {
   }
 }
 
-TypeRef TupleDefinition(internal::AssemblyData& system, TypeKind kind, std::string_view name, int arity) {
-  internal::TypeData& data = internal::NewType(system, kind, fmt::format("System.{}`{}", name, arity));
+TypeRef TupleDefinition(internal::AssemblyData& system, TypeKind kind, std::string_view name,
+                        int arity) {
+  internal::TypeData& data =
+      internal::NewType(system, kind, fmt::format("System.{}`{}", name, arity));
   data.form = internal::ObjectForm::Tuple;
   data.isSealed = kind == TypeKind::ValueType;
   data.ops = TupleOps();
   std::vector<GenericParameterSpec> parameters;
-  for (int i = 0; i < arity; ++i) parameters.push_back({.name = i == 7 ? "TRest" : "T" + std::to_string(i + 1)});
+  for (int i = 0; i < arity; ++i)
+    parameters.push_back({.name = i == 7 ? "TRest" : "T" + std::to_string(i + 1)});
   // The rest of an eight-item value tuple is itself a value tuple.
   if (arity == 8 && kind == TypeKind::ValueType) parameters[7].valueTypeConstraint = true;
   internal::SetGenericParameters(data, std::move(parameters), InstantiateTuple);
@@ -102,8 +120,12 @@ TypeRef MakeTupleTypeOf(const TypeRef (&definitions)[8], std::span<const TypeRef
 
 }  // namespace
 
-TypeRef MakeValueTupleType(std::span<const TypeRef> items) { return MakeTupleTypeOf(Builtins().valueTuples, items); }
-TypeRef MakeReferenceTupleType(std::span<const TypeRef> items) { return MakeTupleTypeOf(Builtins().tuples, items); }
+TypeRef MakeValueTupleType(std::span<const TypeRef> items) {
+  return MakeTupleTypeOf(Builtins().valueTuples, items);
+}
+TypeRef MakeReferenceTupleType(std::span<const TypeRef> items) {
+  return MakeTupleTypeOf(Builtins().tuples, items);
+}
 
 std::span<const BoxedValue> TupleItems(const BoxedValue& value) {
   if (!value.SharedObject() || value.Type().Data()->form != internal::ObjectForm::Tuple) return {};
@@ -111,20 +133,25 @@ std::span<const BoxedValue> TupleItems(const BoxedValue& value) {
 }
 
 BoxedValue MakeTuple(TypeRef tupleType, std::vector<BoxedValue> items) {
-  if (!tupleType || !tupleType.IsConstructedGenericType() || !IsTupleDefinition(tupleType.GetGenericTypeDefinition()))
-    throw ArgumentException("'" + (tupleType ? tupleType.ToString() : std::string("null")) + "' is no tuple type.");
+  if (!tupleType || !tupleType.IsConstructedGenericType() ||
+      !IsTupleDefinition(tupleType.GetGenericTypeDefinition()))
+    throw ArgumentException("'" + (tupleType ? tupleType.ToString() : std::string("null")) +
+                            "' is no tuple type.");
   std::span<const TypeRef> arguments = tupleType.GetGenericArguments();
   if (items.size() != arguments.size())
-    throw ArgumentException(fmt::format("The tuple type {} has {} items, not {}.", tupleType.ToString(),
-                                        arguments.size(), items.size()));
+    throw ArgumentException(fmt::format("The tuple type {} has {} items, not {}.",
+                                        tupleType.ToString(), arguments.size(), items.size()));
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const bool fits = items[i].HasValue() ? arguments[i].IsAssignableFrom(items[i].Type())
-                                          : !arguments[i].IsValueType() || arguments[i].IsNullableValue();
+    const bool fits = items[i].HasValue()
+                          ? arguments[i].IsAssignableFrom(items[i].Type())
+                          : !arguments[i].IsValueType() || arguments[i].IsNullableValue();
     if (!fits)
-      throw ArgumentException(fmt::format("Item {} of {} cannot hold a value of type '{}'.", i + 1,
-                                          tupleType.ToString(), items[i].HasValue() ? items[i].Type().ToString() : "null"));
+      throw ArgumentException(fmt::format(
+          "Item {} of {} cannot hold a value of type '{}'.", i + 1, tupleType.ToString(),
+          items[i].HasValue() ? items[i].Type().ToString() : "null"));
   }
-  return BoxedValue::FromShared(tupleType, std::make_shared<TupleObject>(TupleObject{std::move(items)}));
+  return BoxedValue::FromShared(tupleType,
+                                std::make_shared<TupleObject>(TupleObject{std::move(items)}));
 }
 
 namespace internal {

@@ -13,15 +13,19 @@ void* CastObject(const TypeData* from, void* object, const TypeData* to) {
 }
 
 bool IsEnumOfUnderlying(TypeRef a, TypeRef b) {
-  return (a.IsEnum() && a.GetEnumUnderlyingType() == b) || (b.IsEnum() && b.GetEnumUnderlyingType() == a);
+  return (a.IsEnum() && a.GetEnumUnderlyingType() == b) ||
+         (b.IsEnum() && b.GetEnumUnderlyingType() == a);
 }
 
 void ThrowInvalidCast(const BoxedValue& value, TypeRef target) {
-  throw InvalidCastException("Unable to cast object of type '" + value.Type().ToString() + "' to type '" +
-                             (target ? target.ToString() : std::string("an unregistered type")) + "'.");
+  throw InvalidCastException(
+      "Unable to cast object of type '" + value.Type().ToString() + "' to type '" +
+      (target ? target.ToString() : std::string("an unregistered type")) + "'.");
 }
 
-void ThrowNullUnbox() { throw NullReferenceException("Object reference not set to an instance of an object."); }
+void ThrowNullUnbox() {
+  throw NullReferenceException("Object reference not set to an instance of an object.");
+}
 
 void ThrowNotRegistered(const char* cppName) {
   throw InvalidOperationException(std::string("The C++ type '") + cppName +

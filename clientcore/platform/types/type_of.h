@@ -155,7 +155,8 @@ TypeRef ComputeTypeOf() {
       for (TypeRef item : items)
         if (!item) return TypeRef();
       return MakeValueTupleType(items);
-    }(std::make_index_sequence<std::tuple_size_v<T>>());
+    }
+    (std::make_index_sequence<std::tuple_size_v<T>>());
   } else if constexpr (IsSharedPtr<T>::value) {
     return TypeOf<typename T::element_type>();
   } else {
@@ -166,8 +167,8 @@ TypeRef ComputeTypeOf() {
 inline bool StoresInline(TypeRef type) { return type.Data()->storage == StorageMode::Inline; }
 
 template <class T>
-constexpr bool kMayStoreInline = std::is_trivially_copyable_v<T> && sizeof(T) <= BoxedValue::kInlineCapacity &&
-                                 alignof(T) <= 8;
+constexpr bool kMayStoreInline = std::is_trivially_copyable_v<T> &&
+                                 sizeof(T) <= BoxedValue::kInlineCapacity && alignof(T) <= 8;
 
 // A value of a type bound through a CppSlot: inline bytes or a shared copy.
 template <class T>
@@ -207,7 +208,8 @@ C* ObjectAddress(const BoxedValue& value) {
   if (!target || !value.HasValue()) return nullptr;
   if (value.Type() == target) return static_cast<C*>(const_cast<void*>(value.Address()));
   if (!value.SharedObject()) return nullptr;
-  return static_cast<C*>(CastObject(value.Type().Data(), value.SharedObject()->get(), target.Data()));
+  return static_cast<C*>(
+      CastObject(value.Type().Data(), value.SharedObject()->get(), target.Data()));
 }
 
 template <class T>
@@ -237,7 +239,8 @@ BoxedValue BoxTuple(const Tuple& value) {
   std::vector<BoxedValue> items;
   [&]<std::size_t... I>(std::index_sequence<I...>) {
     (items.push_back(Box(std::get<I>(value))), ...);
-  }(std::make_index_sequence<(n <= 7 ? n : 7)>());
+  }
+  (std::make_index_sequence<(n <= 7 ? n : 7)>());
   if constexpr (n > 7) {
     items.push_back([&]<std::size_t... I>(std::index_sequence<I...>) {
       return BoxTuple(std::make_tuple(std::get<7 + I>(value)...));
@@ -290,16 +293,20 @@ Tuple UnboxTupleValue(const BoxedValue& value) {
     if (items.size() != n) ThrowInvalidCast(value, TypeOf<Tuple>());
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
       return Tuple(Unbox<std::tuple_element_t<I, Tuple>>(items[I])...);
-    }(std::make_index_sequence<n>());
+    }
+    (std::make_index_sequence<n>());
   } else {
     if (items.size() != 8) ThrowInvalidCast(value, TypeOf<Tuple>());
     auto head = [&]<std::size_t... I>(std::index_sequence<I...>) {
-      return std::tuple<std::tuple_element_t<I, Tuple>...>(Unbox<std::tuple_element_t<I, Tuple>>(items[I])...);
-    }(std::make_index_sequence<7>());
+      return std::tuple<std::tuple_element_t<I, Tuple>...>(
+          Unbox<std::tuple_element_t<I, Tuple>>(items[I])...);
+    }
+    (std::make_index_sequence<7>());
     auto rest = [&]<std::size_t... I>(std::index_sequence<I...>) {
       using Rest = std::tuple<std::tuple_element_t<7 + I, Tuple>...>;
       return UnboxTupleValue<Rest>(items[7]);
-    }(std::make_index_sequence<n - 7>());
+    }
+    (std::make_index_sequence<n - 7>());
     return std::tuple_cat(std::move(head), std::move(rest));
   }
 }
@@ -318,7 +325,8 @@ T Unbox(const BoxedValue& value) {
     if (!items) internal::ThrowInvalidCast(value, TypeOf<T>());
     T out;
     out.reserve(items->Count());
-    items->ForEach([&](const BoxedValue& item) { out.push_back(Unbox<typename T::value_type>(item)); });
+    items->ForEach(
+        [&](const BoxedValue& item) { out.push_back(Unbox<typename T::value_type>(item)); });
     return out;
   } else if constexpr (internal::IsOptional<T>::value) {
     if (!value.HasValue()) return std::nullopt;

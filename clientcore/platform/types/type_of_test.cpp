@@ -39,7 +39,8 @@ TEST(TypeOfTest, CppTypesMapToRegisteredTypes) {
       {TypeOf<std::optional<std::string>>(), "System.String"},
       {TypeOf<std::tuple<int, std::string>>(), "System.ValueTuple`2[System.Int32,System.String]"},
       {TypeOf<std::tuple<int, int, int, int, int, int, int, int>>(),
-       "System.ValueTuple`8[System.Int32,System.Int32,System.Int32,System.Int32,System.Int32,System.Int32,"
+       "System.ValueTuple`8[System.Int32,System.Int32,System.Int32,System.Int32,System.Int32,"
+       "System.Int32,"
        "System.Int32,System.ValueTuple`1[System.Int32]]"},
   };
   for (const Case& c : cases) {
@@ -79,7 +80,8 @@ TEST(BoxingTest, ValuesRoundTrip) {
   ExpectRoundTrip(std::vector<int>{1, 2, 3});
   ExpectRoundTrip(std::vector<std::vector<std::string>>{{"a"}, {}, {"b", "c"}});
   ExpectRoundTrip(std::tuple<int, std::string>(1, "a"));
-  ExpectRoundTrip(std::tuple<int, int, int, int, int, int, int, int, int>(1, 2, 3, 4, 5, 6, 7, 8, 9));
+  ExpectRoundTrip(
+      std::tuple<int, int, int, int, int, int, int, int, int>(1, 2, 3, 4, 5, 6, 7, 8, 9));
 }
 
 TEST(BoxingTest, OptionalValuesAreTheValueOrNull) {
@@ -135,7 +137,8 @@ TEST(BoxingTest, TextForms) {
       {Box(Engine::Vec3{1, 2.5f, -3}), "(1, 2.5, -3)"},
       {Box(Engine::Vec2i{1, -2}), "(1, -2)"},
       {Box(std::tuple<int, std::string>(1, "a")), "(1, a)"},
-      {Box(std::tuple<int, int, int, int, int, int, int, int>(1, 2, 3, 4, 5, 6, 7, 8)), "(1, 2, 3, 4, 5, 6, 7, 8)"},
+      {Box(std::tuple<int, int, int, int, int, int, int, int>(1, 2, 3, 4, 5, 6, 7, 8)),
+       "(1, 2, 3, 4, 5, 6, 7, 8)"},
       {Box(std::vector<int>{1}), "System.Int32[]"},
       {BoxedValue(), ""},
   };

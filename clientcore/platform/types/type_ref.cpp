@@ -27,7 +27,9 @@ const TypeData& Members(const TypeData* data) {
 
 bool IsObject(const TypeData& data) { return TypeRef(&data) == internal::Core().object; }
 
-const internal::MethodData* RootOf(const internal::MethodData& m) { return m.baseDefinition ? m.baseDefinition : &m; }
+const internal::MethodData* RootOf(const internal::MethodData& m) {
+  return m.baseDefinition ? m.baseDefinition : &m;
+}
 
 }  // namespace
 
@@ -38,7 +40,9 @@ const std::string& TypeRef::ToString() const { return data_->text; }
 Assembly TypeRef::GetAssembly() const { return Assembly(data_->assembly); }
 
 TypeKind TypeRef::Kind() const { return data_->kind; }
-bool TypeRef::IsClass() const { return data_->kind == TypeKind::Class || data_->kind == TypeKind::Array; }
+bool TypeRef::IsClass() const {
+  return data_->kind == TypeKind::Class || data_->kind == TypeKind::Array;
+}
 bool TypeRef::IsValueType() const {
   TypeKind k = data_->kind;
   return k == TypeKind::ValueType || k == TypeKind::Enum || k == TypeKind::Primitive;
@@ -58,7 +62,8 @@ bool TypeRef::IsNested() const { return data_->declaringType != nullptr && !IsGe
 bool TypeRef::IsAbstract() const { return data_->isAbstract; }
 bool TypeRef::IsSealed() const { return data_->isSealed; }
 bool TypeRef::IsNullableValue() const {
-  return IsConstructedGenericType() && TypeRef(data_->genericDefinition) == internal::Core().nullable;
+  return IsConstructedGenericType() &&
+         TypeRef(data_->genericDefinition) == internal::Core().nullable;
 }
 
 TypeRef TypeRef::DeclaringType() const { return TypeRef(data_->declaringType); }
@@ -118,8 +123,8 @@ bool ArrayServesAs(TypeRef to, TypeRef array) {
   if (array.GetArrayRank() != 1 || !to.IsConstructedGenericType()) return false;
   const BuiltinTypes& core = internal::Core();
   TypeRef def = to.GetGenericTypeDefinition();
-  if (def != core.enumerableOf && def != core.collectionOf && def != core.listOf && def != core.readOnlyListOf &&
-      def != core.readOnlyCollectionOf)
+  if (def != core.enumerableOf && def != core.collectionOf && def != core.listOf &&
+      def != core.readOnlyListOf && def != core.readOnlyCollectionOf)
     return false;
   return CovariantlyAssignable(to.GetGenericArguments()[0], array.GetElementType());
 }
@@ -131,7 +136,9 @@ bool TypeRef::IsAssignableFrom(TypeRef other) const {
   if (*this == other || IsObject(*data_)) return true;
   if (IsNullableValue() && GetGenericArguments()[0] == other) return true;
   if (other.IsArray()) {
-    if (IsArray()) return GetArrayRank() == other.GetArrayRank() && CovariantlyAssignable(GetElementType(), other.GetElementType());
+    if (IsArray())
+      return GetArrayRank() == other.GetArrayRank() &&
+             CovariantlyAssignable(GetElementType(), other.GetElementType());
     if (IsInterface() && ArrayServesAs(*this, other)) return true;
   }
   for (TypeRef base = other.BaseType(); base; base = base.BaseType())
@@ -181,14 +188,23 @@ void FillArray(TypeData& array) {
   TypeBuilder builder(array);
   builder.Base(core.array);
   if (array.rank == 1) {
-    for (TypeRef def : {core.listOf, core.collectionOf, core.enumerableOf, core.readOnlyListOf, core.readOnlyCollectionOf})
+    for (TypeRef def : {core.listOf, core.collectionOf, core.enumerableOf, core.readOnlyListOf,
+                        core.readOnlyCollectionOf})
       builder.Implements(def.MakeGenericType({element}));
   }
   if (!element.ContainsGenericParameters())
-    builder.Constructor(MethodSpec{".ctor", {}, {{.name = "length", .type = TypeOf<int>()}}, false, true, Dispatch::None, {},
+    builder.Constructor(MethodSpec{".ctor",
+                                   {},
+                                   {{.name = "length", .type = TypeOf<int>()}},
+                                   false,
+                                   true,
+                                   Dispatch::None,
+                                   {},
                                    [element](const BoxedValue&, std::span<const BoxedValue> args) {
                                      int length = Unbox<int>(args[0]);
-                                     if (length < 0) throw OverflowException("Arithmetic operation resulted in an overflow.");
+                                     if (length < 0)
+                                       throw OverflowException(
+                                           "Arithmetic operation resulted in an overflow.");
                                      return CreateArray(element, std::size_t(length));
                                    }});
 }
@@ -222,12 +238,15 @@ void CheckConstraints(const TypeData& def, std::span<const TypeRef> arguments) {
     if (shape.valueTypeConstraint) ok = argument.IsValueType() && !argument.IsNullableValue();
     if (shape.referenceTypeConstraint) ok = ok && !argument.IsValueType();
     if (shape.defaultConstructorConstraint)
-      ok = ok && (argument.IsValueType() || (!argument.IsAbstract() && argument.GetDefaultConstructor()));
-    for (TypeRef constraint : shape.typeConstraints) ok = ok && constraint.IsAssignableFrom(argument);
+      ok = ok &&
+           (argument.IsValueType() || (!argument.IsAbstract() && argument.GetDefaultConstructor()));
+    for (TypeRef constraint : shape.typeConstraints)
+      ok = ok && constraint.IsAssignableFrom(argument);
     if (argument == internal::Core().voidType) ok = false;
     if (!ok)
-      throw ArgumentException(fmt::format("GenericArguments[{}], '{}', on '{}' violates the constraint of type '{}'.",
-                                          i, argument.ToString(), def.text, parameter.Name()));
+      throw ArgumentException(
+          fmt::format("GenericArguments[{}], '{}', on '{}' violates the constraint of type '{}'.",
+                      i, argument.ToString(), def.text, parameter.Name()));
   }
 }
 
@@ -247,8 +266,8 @@ TypeData& NewConstructedType(const TypeData& def, std::span<const TypeRef> argum
   type.declaringType = def.declaringType;
   type.genericDefinition = &def;
   type.genericArguments.assign(arguments.begin(), arguments.end());
-  type.containsGenericParameters =
-      std::any_of(arguments.begin(), arguments.end(), [](TypeRef t) { return t.ContainsGenericParameters(); });
+  type.containsGenericParameters = std::any_of(
+      arguments.begin(), arguments.end(), [](TypeRef t) { return t.ContainsGenericParameters(); });
   type.ops = def.ops;
   type.isAlive = def.isAlive;
   type.baseType = def.baseType;
@@ -264,20 +283,25 @@ TypeData& NewConstructedType(const TypeData& def, std::span<const TypeRef> argum
 }  // namespace
 
 TypeRef TypeRef::MakeArrayType(int rank) const {
-  if (rank < 1 || rank > 32) throw ArgumentOutOfRangeException("An array rank must lie between 1 and 32.");
-  if (*this == internal::Core().voidType) throw ArgumentException("'System.Void' cannot be an array element type.");
+  if (rank < 1 || rank > 32)
+    throw ArgumentOutOfRangeException("An array rank must lie between 1 and 32.");
+  if (*this == internal::Core().voidType)
+    throw ArgumentException("'System.Void' cannot be an array element type.");
   const TypeData& element = *data_;
   if (rank == 1) {
-    if (const TypeData* made = element.vectorType.load(std::memory_order_acquire)) return TypeRef(made);
+    if (const TypeData* made = element.vectorType.load(std::memory_order_acquire))
+      return TypeRef(made);
     std::unique_lock lock(element.madeMutex);
-    if (const TypeData* made = element.vectorType.load(std::memory_order_relaxed)) return TypeRef(made);
+    if (const TypeData* made = element.vectorType.load(std::memory_order_relaxed))
+      return TypeRef(made);
     const TypeData* made = NewArrayType(element, 1);
     element.vectorType.store(made, std::memory_order_release);
     return TypeRef(made);
   }
   {
     std::shared_lock lock(element.madeMutex);
-    if (auto it = element.arrayTypes.find(rank); it != element.arrayTypes.end()) return TypeRef(it->second);
+    if (auto it = element.arrayTypes.find(rank); it != element.arrayTypes.end())
+      return TypeRef(it->second);
   }
   std::unique_lock lock(element.madeMutex);
   auto [it, inserted] = element.arrayTypes.emplace(rank, nullptr);
@@ -288,17 +312,22 @@ TypeRef TypeRef::MakeArrayType(int rank) const {
 TypeRef TypeRef::MakeGenericType(std::span<const TypeRef> arguments) const {
   const TypeData& def = *data_;
   if (!def.isGenericDefinition)
-    throw ArgumentException(fmt::format("{} is not a generic type definition; only a definition can be constructed.", def.text));
-  if (arguments.size() != def.genericArguments.size())
     throw ArgumentException(fmt::format(
-        "The number of generic arguments provided doesn't equal the arity of the generic type definition '{}'.", def.text));
+        "{} is not a generic type definition; only a definition can be constructed.", def.text));
+  if (arguments.size() != def.genericArguments.size())
+    throw ArgumentException(
+        fmt::format("The number of generic arguments provided doesn't equal the arity of the "
+                    "generic type definition '{}'.",
+                    def.text));
   {
     std::shared_lock lock(def.madeMutex);
-    if (auto it = def.constructedTypes.find(arguments); it != def.constructedTypes.end()) return TypeRef(it->second);
+    if (auto it = def.constructedTypes.find(arguments); it != def.constructedTypes.end())
+      return TypeRef(it->second);
   }
   CheckConstraints(def, arguments);
   std::unique_lock lock(def.madeMutex);
-  if (auto it = def.constructedTypes.find(arguments); it != def.constructedTypes.end()) return TypeRef(it->second);
+  if (auto it = def.constructedTypes.find(arguments); it != def.constructedTypes.end())
+    return TypeRef(it->second);
   const TypeData& made = NewConstructedType(def, arguments);
   def.constructedTypes.emplace(std::vector<TypeRef>(arguments.begin(), arguments.end()), &made);
   return TypeRef(&made);
@@ -309,7 +338,9 @@ TypeRef TypeRef::MakeGenericType(std::span<const TypeRef> arguments) const {
 std::span<const MethodInfo> TypeRef::DeclaredMethods() const { return Members(data_).methods; }
 std::span<const MethodInfo> TypeRef::GetConstructors() const { return Members(data_).constructors; }
 std::span<const FieldInfo> TypeRef::DeclaredFields() const { return Members(data_).fields; }
-std::span<const BoxedValue> TypeRef::GetCustomAttributes() const { return Members(data_).attributes; }
+std::span<const BoxedValue> TypeRef::GetCustomAttributes() const {
+  return Members(data_).attributes;
+}
 
 namespace {
 
@@ -329,7 +360,8 @@ std::vector<MethodInfo> TypeRef::GetMethods(BindingFlags flags) const {
       if (!Selected(flags, data.isStatic, data.isPublic)) continue;
       if (inherited && data.isStatic && !HasFlag(flags, BindingFlags::FlattenHierarchy)) continue;
       // An override hides the virtual methods it overrides.
-      if (inherited && std::any_of(out.begin(), out.end(), [&](MethodInfo o) { return RootOf(*o.Data()) == RootOf(data); }))
+      if (inherited && std::any_of(out.begin(), out.end(),
+                                   [&](MethodInfo o) { return RootOf(*o.Data()) == RootOf(data); }))
         continue;
       out.push_back(m);
     }
@@ -371,8 +403,9 @@ MethodInfo TypeRef::FindConstructor(std::span<const BoxedValue> arguments) const
     if (!c.IsPublic() || parameters.size() != arguments.size()) continue;
     bool fits = true;
     for (std::size_t i = 0; i < parameters.size() && fits; ++i)
-      fits = arguments[i].HasValue() ? parameters[i].type.IsAssignableFrom(arguments[i].Type())
-                                     : !parameters[i].type.IsValueType() || parameters[i].type.IsNullableValue();
+      fits = arguments[i].HasValue()
+                 ? parameters[i].type.IsAssignableFrom(arguments[i].Type())
+                 : !parameters[i].type.IsValueType() || parameters[i].type.IsNullableValue();
     if (fits) return c;
   }
   return MethodInfo();
@@ -386,7 +419,9 @@ bool TypeRef::IsDefined(TypeRef attributeType) const {
 
 // --- Values --------------------------------------------------------------------
 
-BoxedValue TypeRef::DefaultValue() const { return IsValueType() ? Members(data_).defaultValue : BoxedValue(); }
+BoxedValue TypeRef::DefaultValue() const {
+  return IsValueType() ? Members(data_).defaultValue : BoxedValue();
+}
 
 namespace {
 
@@ -406,7 +441,8 @@ BoxedValue TypeRef::CreateInstance() const {
   MethodInfo constructor = GetDefaultConstructor();
   if (!constructor) {
     if (IsValueType()) return DefaultValue();
-    throw MissingMethodException("No parameterless constructor defined for type '" + data_->text + "'.");
+    throw MissingMethodException("No parameterless constructor defined for type '" + data_->text +
+                                 "'.");
   }
   return constructor.Invoke(BoxedValue(), std::span<const BoxedValue>());
 }
@@ -415,7 +451,8 @@ BoxedValue TypeRef::CreateInstance(std::span<const BoxedValue> arguments) const 
   RequireCreatable(*data_);
   if (arguments.empty()) return CreateInstance();
   MethodInfo constructor = FindConstructor(arguments);
-  if (!constructor) throw MissingMethodException("Constructor on type '" + data_->text + "' not found.");
+  if (!constructor)
+    throw MissingMethodException("Constructor on type '" + data_->text + "' not found.");
   return constructor.Invoke(BoxedValue(), arguments);
 }
 
@@ -426,7 +463,8 @@ BoxedValue TypeRef::CreateInstance(std::initializer_list<BoxedValue> arguments) 
 TypeRef FindType(std::string_view fullName, bool ignoreCase) {
   internal::EnsureBuiltins();
   const internal::Registry& registry = internal::Registry::Instance();
-  return TypeRef(ignoreCase ? registry.FindType(internal::FoldCase(fullName), true) : registry.FindType(fullName, false));
+  return TypeRef(ignoreCase ? registry.FindType(internal::FoldCase(fullName), true)
+                            : registry.FindType(fullName, false));
 }
 
 }  // namespace Platform::Types

@@ -49,8 +49,8 @@ class FieldInfo;
 class MethodInfo;
 
 enum class TypeKind : std::uint8_t {
-  Class,             // reference types, including string, arrays' base and delegates
-  ValueType,         // structs, including decimal, optional values and value tuples
+  Class,      // reference types, including string, arrays' base and delegates
+  ValueType,  // structs, including decimal, optional values and value tuples
   Interface,
   Enum,
   Primitive,         // bool, char, the integer types, float and double

@@ -10,7 +10,9 @@
 namespace Platform::Types {
 namespace {
 
-TypeRef List(TypeRef item) { return FindType("System.Collections.Generic.IList`1").MakeGenericType({item}); }
+TypeRef List(TypeRef item) {
+  return FindType("System.Collections.Generic.IList`1").MakeGenericType({item});
+}
 TypeRef Enumerable(TypeRef item) { return Builtins().enumerableOf.MakeGenericType({item}); }
 
 TEST(TypeRefNamesTest, BuiltInNamesFollowTheManagedRuntime) {
@@ -21,9 +23,11 @@ TEST(TypeRefNamesTest, BuiltInNamesFollowTheManagedRuntime) {
       {TypeOf<int>(), "Int32", "System", "System.Int32", "System.Int32"},
       {TypeOf<std::string>(), "String", "System", "System.String", "System.String"},
       {TypeOf<int>().MakeArrayType(), "Int32[]", "System", "System.Int32[]", "System.Int32[]"},
-      {TypeOf<int>().MakeArrayType(3), "Int32[,,]", "System", "System.Int32[,,]", "System.Int32[,,]"},
+      {TypeOf<int>().MakeArrayType(3), "Int32[,,]", "System", "System.Int32[,,]",
+       "System.Int32[,,]"},
       {Builtins().nullable, "Nullable`1", "System", "System.Nullable`1", "System.Nullable`1[T]"},
-      {TypeOf<std::vector<std::vector<int>>>(), "Int32[][]", "System", "System.Int32[][]", "System.Int32[][]"},
+      {TypeOf<std::vector<std::vector<int>>>(), "Int32[][]", "System", "System.Int32[][]",
+       "System.Int32[][]"},
       {Enumerable(TypeOf<std::string>()), "IEnumerable`1", "System.Collections.Generic",
        "System.Collections.Generic.IEnumerable`1[System.String]",
        "System.Collections.Generic.IEnumerable`1[System.String]"},
@@ -111,7 +115,8 @@ TEST(TypeRefMakeTest, BadArgumentsAreArgumentErrors) {
     FAIL();
   } catch (const ArgumentException& e) {
     EXPECT_STREQ(e.what(),
-                 "GenericArguments[0], 'System.Collections.IEnumerable', on 'System.Nullable`1[T]' violates the "
+                 "GenericArguments[0], 'System.Collections.IEnumerable', on 'System.Nullable`1[T]' "
+                 "violates the "
                  "constraint of type 'T'.");
   }
 }
@@ -143,7 +148,8 @@ TEST(TypeRefAssignabilityTest, TheManagedRuntimeRules) {
       {"array as non-generic IEnumerable", b.enumerable, integer.MakeArrayType(), true},
       {"optional takes its argument", TypeOf<std::optional<int>>(), integer, true},
       {"argument does not take optional", integer, TypeOf<std::optional<int>>(), false},
-      {"declared covariance", readOnlyList.MakeGenericType({object}), readOnlyList.MakeGenericType({string}), true},
+      {"declared covariance", readOnlyList.MakeGenericType({object}),
+       readOnlyList.MakeGenericType({string}), true},
       {"invariant interface", List(object), List(string), false},
       {"inherited interface", Enumerable(integer), List(integer), true},
       {"string as IEnumerable<char>", Enumerable(TypeOf<char16_t>()), string, true},

@@ -114,9 +114,7 @@ class ChildTable {
   }
 
   Node** Nodes() const { return reinterpret_cast<Node**>(block_ + 1); }
-  char16_t* Keys() const {
-    return reinterpret_cast<char16_t*>(Nodes() + block_->capacity);
-  }
+  char16_t* Keys() const { return reinterpret_cast<char16_t*>(Nodes() + block_->capacity); }
   std::uint32_t* Index() const {
     return reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(block_) +
                                             IndexOffset(block_->capacity));
@@ -162,8 +160,8 @@ class ChildTable {
   }
 
   static std::uint32_t NextCapacity(std::uint32_t capacity) {
-    const std::uint32_t next = capacity < 8 ? (capacity == 0 ? 1 : capacity * 2)
-                                            : capacity + capacity / 2;
+    const std::uint32_t next =
+        capacity < 8 ? (capacity == 0 ? 1 : capacity * 2) : capacity + capacity / 2;
     return next < kMaxChildren ? next : kMaxChildren;
   }
 
@@ -188,8 +186,8 @@ class ChildTable {
       block_->size = old->size;
       block_->version = old->version;
       std::memcpy(Nodes(), reinterpret_cast<Node**>(old + 1), old->size * sizeof(Node*));
-      std::memcpy(Keys(), reinterpret_cast<char16_t*>(reinterpret_cast<Node**>(old + 1) +
-                                                      old->capacity),
+      std::memcpy(Keys(),
+                  reinterpret_cast<char16_t*>(reinterpret_cast<Node**>(old + 1) + old->capacity),
                   old->size * sizeof(char16_t));
       ::operator delete(old);
     }

@@ -44,8 +44,7 @@ std::vector<std::uint8_t> BundleBytes(const std::string& name) {
 }
 
 std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes) {
-  return static_cast<std::uint32_t>(
-      crc32(0L, bytes.data(), static_cast<uInt>(bytes.size())));
+  return static_cast<std::uint32_t>(crc32(0L, bytes.data(), static_cast<uInt>(bytes.size())));
 }
 
 class BundleServer {
@@ -53,29 +52,29 @@ class BundleServer {
   BundleServer() {
     // The first route that matches serves a request.
     server_.Get(R"(/bundles/Android/slow/(.+))", [this](const httplib::Request& request,
-                                                         httplib::Response& response) {
+                                                        httplib::Response& response) {
       Record("slow/" + std::string(request.matches[1]));
       HoldUntilThreeInside();
       response.set_content("slow file " + std::string(request.matches[1]), "text/plain");
     });
-    server_.Get(R"(/bundles/Android/(.+))", [this](const httplib::Request& request,
-                                                    httplib::Response& response) {
-      const std::string file = request.matches[1];
-      Record(file);
-      if (file == "broken.assetBundle") {
-        response.status = 500;
-        response.set_content("server trouble", "text/plain");
-        return;
-      }
-      std::lock_guard lock(mutex_);
-      const auto found = files_.find(file);
-      if (found == files_.end()) {
-        response.status = 404;
-        return;
-      }
-      response.set_content(reinterpret_cast<const char*>(found->second.data()),
-                           found->second.size(), "application/octet-stream");
-    });
+    server_.Get(R"(/bundles/Android/(.+))",
+                [this](const httplib::Request& request, httplib::Response& response) {
+                  const std::string file = request.matches[1];
+                  Record(file);
+                  if (file == "broken.assetBundle") {
+                    response.status = 500;
+                    response.set_content("server trouble", "text/plain");
+                    return;
+                  }
+                  std::lock_guard lock(mutex_);
+                  const auto found = files_.find(file);
+                  if (found == files_.end()) {
+                    response.status = 404;
+                    return;
+                  }
+                  response.set_content(reinterpret_cast<const char*>(found->second.data()),
+                                       found->second.size(), "application/octet-stream");
+                });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     // The socket listens once bound; connections made before the accept loop
@@ -99,7 +98,9 @@ class BundleServer {
     std::lock_guard lock(mutex_);
     files_[file] = std::move(bytes);
   }
-  std::string Root() const { return "http://127.0.0.1:" + std::to_string(port_) + "/bundles/Android"; }
+  std::string Root() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/bundles/Android";
+  }
 
   Strings Requests() const {
     std::lock_guard lock(mutex_);
@@ -238,7 +239,8 @@ TEST_F(BundleDownloadsTest, BundleArrivesAfterItsParentAndGrandparentAndLoads) {
   manager.StartDownload("child.assetBundle");
   ASSERT_TRUE(RunUntil([&] { return manager.IsLoaded("child.assetBundle"); }));
 
-  EXPECT_EQ(server_.Requests(), (Strings{"grand.assetBundle", "parent.assetBundle", "child.assetBundle"}));
+  EXPECT_EQ(server_.Requests(),
+            (Strings{"grand.assetBundle", "parent.assetBundle", "child.assetBundle"}));
   Engine::IDownloadHandle* child = manager.GetWWW("child.assetBundle");
   ASSERT_NE(child, nullptr);
   const auto bundle = child->GetAssetBundle();
@@ -318,7 +320,8 @@ TEST_F(BundleDownloadsTest, LocalRootReadsBMDataAndDownloadsFileUrls) {
   const Build build = MakeBuild(kFamily);
   for (const auto& [file, bytes] : build.files) {
     std::ofstream(root / file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   Engine::AssetBundleWriter bmData;
   bmData.AddText("BundleData", Platform::Json::ToJson(build.list));
@@ -335,7 +338,8 @@ TEST_F(BundleDownloadsTest, LocalRootReadsBMDataAndDownloadsFileUrls) {
   manager.StartDownload("child.assetBundle");
   ASSERT_TRUE(RunUntil([&] { return manager.IsLoaded("child.assetBundle"); }));
   EXPECT_EQ(manager.GetError("child.assetBundle"), std::nullopt);
-  EXPECT_EQ(manager.GetWWW("child.assetBundle")->Url(), "file://" + (root / "child.assetBundle").string());
+  EXPECT_EQ(manager.GetWWW("child.assetBundle")->Url(),
+            "file://" + (root / "child.assetBundle").string());
   EXPECT_EQ(manager.GetWWW("child.assetBundle")->GetAssetBundle()->LoadText("name"), "child");
   EXPECT_EQ(manager.LoadAssetBundle("parent")->LoadText("name"), "parent");
   EXPECT_EQ(manager.LoadAssetBundle("../Android/parent"), nullptr);

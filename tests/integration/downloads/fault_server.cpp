@@ -30,7 +30,8 @@ bool Send(DataSink& sink, const std::vector<std::uint8_t>& bytes) {
 
 FaultServer::FaultServer(std::optional<TlsFiles> tls) : tls_(tls.has_value()) {
   if (tls) {
-    server_ = std::make_unique<httplib::SSLServer>(tls->certificate.c_str(), tls->privateKey.c_str());
+    server_ =
+        std::make_unique<httplib::SSLServer>(tls->certificate.c_str(), tls->privateKey.c_str());
   } else {
     server_ = std::make_unique<httplib::Server>();
   }
@@ -105,34 +106,34 @@ void FaultServer::AddRoutes() {
 
   server_->Get(R"(/cut-chunked/(\d+))", [](const Request& request, Response& response) {
     const std::size_t sent = Number(request, 1);
-    response.set_chunked_content_provider(
-        "application/octet-stream", [sent](std::size_t offset, DataSink& sink) {
-          return offset == 0 && Send(sink, PatternBytes(sent));
-        });
+    response.set_chunked_content_provider("application/octet-stream",
+                                          [sent](std::size_t offset, DataSink& sink) {
+                                            return offset == 0 && Send(sink, PatternBytes(sent));
+                                          });
   });
 
   server_->Get(R"(/stall/(\d+)/(\d+))", [this](const Request& request, Response& response) {
     const std::size_t sent = Number(request, 2);
-    response.set_content_provider(
-        Number(request, 1), "application/octet-stream",
-        [this, sent](std::size_t offset, std::size_t, DataSink& sink) {
-          if (offset == 0) return Send(sink, PatternBytes(sent));
-          while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-          return false;
-        });
+    response.set_content_provider(Number(request, 1), "application/octet-stream",
+                                  [this, sent](std::size_t offset, std::size_t, DataSink& sink) {
+                                    if (offset == 0) return Send(sink, PatternBytes(sent));
+                                    while (!stopping_)
+                                      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                    return false;
+                                  });
   });
 
   server_->Get(R"(/slow/(\d+)/(\d+)/(\d+))", [](const Request& request, Response& response) {
     const std::size_t chunks = Number(request, 1);
     const std::size_t size = Number(request, 2);
     const auto gap = std::chrono::milliseconds(Number(request, 3));
-    response.set_content_provider(
-        chunks * size, "application/octet-stream",
-        [size, gap](std::size_t offset, std::size_t, DataSink& sink) {
-          if (offset > 0) std::this_thread::sleep_for(gap);
-          const auto all = PatternBytes(offset + size);
-          return sink.write(reinterpret_cast<const char*>(all.data() + offset), size);
-        });
+    response.set_content_provider(chunks * size, "application/octet-stream",
+                                  [size, gap](std::size_t offset, std::size_t, DataSink& sink) {
+                                    if (offset > 0) std::this_thread::sleep_for(gap);
+                                    const auto all = PatternBytes(offset + size);
+                                    return sink.write(
+                                        reinterpret_cast<const char*>(all.data() + offset), size);
+                                  });
   });
 
   server_->Get("/redirect", [](const Request& request, Response& response) {
@@ -150,8 +151,8 @@ void FaultServer::AddRoutes() {
       response.status = 404;
       return;
     }
-    response.set_content(reinterpret_cast<const char*>(found->second.data()),
-                         found->second.size(), "application/octet-stream");
+    response.set_content(reinterpret_cast<const char*>(found->second.data()), found->second.size(),
+                         "application/octet-stream");
   });
 }
 

@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
       while (running.size() < kParallel && next < jobs.size()) {
         const Job& job = jobs[next++];
         running.emplace_back(&job, backend.DownloadCached(job.url, job.version,
-                                                          Engine::internal::Crc32Of(
-                                                              KillFileBytes(job.file, job.version))));
+                                                          Engine::internal::Crc32Of(KillFileBytes(
+                                                              job.file, job.version))));
       }
       backend.Pump();
       std::erase_if(running, [&](const auto& item) {

@@ -44,7 +44,9 @@ class NginxDownloadsTest : public testing::Test {
 
   static fs::path Root() { return folder_->path() / "www"; }
   static std::string Name(std::size_t size) { return fmt::format("file-{}.bin", size); }
-  static std::string UrlOf(std::size_t size) { return nginx_->Url(fmt::format("/file-{}.bin", size)); }
+  static std::string UrlOf(std::size_t size) {
+    return nginx_->Url(fmt::format("/file-{}.bin", size));
+  }
 
   std::unique_ptr<IDownloadHandle> Finish(std::unique_ptr<IDownloadHandle> handle) {
     PumpUntilDone(*backend_, *handle);
@@ -94,8 +96,9 @@ TEST_F(NginxDownloadsTest, ManyParallelDownloadsAllComplete) {
   for (int round = 0; round < 8; ++round) {
     for (std::size_t size : kSizes) {
       const std::string url = UrlOf(size);
-      handles.push_back(round % 2 ? backend_->Download(url)
-                                  : backend_->DownloadCached(url, round, Crc32Of(PatternBytes(size))));
+      handles.push_back(round % 2
+                            ? backend_->Download(url)
+                            : backend_->DownloadCached(url, round, Crc32Of(PatternBytes(size))));
       all.push_back(handles.back().get());
     }
   }

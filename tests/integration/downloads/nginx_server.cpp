@@ -100,9 +100,9 @@ std::unique_ptr<NginxServer> NginxServer::Start(const fs::path& root, const fs::
   for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
     const int port = FreeLoopbackPort();
     std::ofstream(config) << Config(fs::absolute(root), fs::absolute(workFolder), port);
-    const pid_t pid = Spawn({nginx->string(), "-p", workFolder.string(), "-c", config.string(),
-                             "-e", log.string()},
-                            workFolder / "nginx.out");
+    const pid_t pid = Spawn(
+        {nginx->string(), "-p", workFolder.string(), "-c", config.string(), "-e", log.string()},
+        workFolder / "nginx.out");
     if (pid < 0) {
       whyNot = "nginx could not be started";
       return nullptr;

@@ -78,11 +78,11 @@ std::optional<TlsFiles> MakeSelfSignedCertificate(const std::filesystem::path& f
   }
   TlsFiles files{folder / "certificate.pem", folder / "key.pem"};
   const std::filesystem::path log = folder / "openssl.log";
-  const int code = Run({openssl->string(), "req", "-x509", "-newkey", "rsa:2048", "-nodes",
-                        "-days", "2", "-subj", "/CN=clientcore test", "-addext",
-                        "subjectAltName=" + subjectAltName, "-keyout", files.privateKey.string(),
-                        "-out", files.certificate.string()},
-                       log);
+  const int code =
+      Run({openssl->string(), "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+           "-subj", "/CN=clientcore test", "-addext", "subjectAltName=" + subjectAltName, "-keyout",
+           files.privateKey.string(), "-out", files.certificate.string()},
+          log);
   if (code != 0) {
     whyNot = "openssl could not make a certificate (see " + log.string() + ")";
     return std::nullopt;

@@ -32,11 +32,12 @@ struct Tag {};
 
 TEST(TypesConcurrencyTest, MadeTypesAreInternedOnceAcrossThreads) {
   AssemblyBuilder game("TypesConcurrencyTest");
-  TypeRef cell = game.Generic(TypeKind::Class, "Concurrency.Cell`2", {{.name = "A"}, {.name = "B"}},
-                              [](TypeBuilder& b) {
-                                b.Implements(Builtins().enumerableOf.MakeGenericType({b.Argument(0)}));
-                              })
-                     .Type();
+  TypeRef cell =
+      game.Generic(TypeKind::Class, "Concurrency.Cell`2", {{.name = "A"}, {.name = "B"}},
+                   [](TypeBuilder& b) {
+                     b.Implements(Builtins().enumerableOf.MakeGenericType({b.Argument(0)}));
+                   })
+          .Type();
   const TypeRef items[] = {TypeOf<int>(), TypeOf<std::string>(), TypeOf<double>(), TypeOf<bool>()};
   std::vector<std::vector<TypeRef>> seen(kThreads);
   RunTogether([&](int t) {
@@ -61,7 +62,8 @@ TEST(TypesConcurrencyTest, LookupsBoxingAndCollections) {
       EXPECT_EQ(FindType("System.Collections.Generic.List`1"), Builtins().list);
       EXPECT_EQ(FindType("system.int32", true), TypeOf<int>());
       EXPECT_FALSE((TypeOf<std::vector<std::tuple<int, Tag*>>>()));
-      EXPECT_EQ(TypeOf<std::vector<std::optional<long>>>().GetElementType(), TypeOf<std::optional<long>>());
+      EXPECT_EQ(TypeOf<std::vector<std::optional<long>>>().GetElementType(),
+                TypeOf<std::optional<long>>());
       BoxedValue copy = shared;
       EXPECT_EQ(Unbox<std::vector<std::string>>(copy).size(), 2u);
       EXPECT_EQ(Unbox<int>(Box(t * 1000 + i)), t * 1000 + i);

@@ -23,7 +23,8 @@ namespace UnitTest::internal {
 class EnclosureIndex {
  public:
   // `text` must outlive the index; positions are offsets into it.
-  EnclosureIndex(std::string_view text, std::size_t pairCount) : text_(text), pairCount_(pairCount) {}
+  EnclosureIndex(std::string_view text, std::size_t pairCount)
+      : text_(text), pairCount_(pairCount) {}
 
   // Whether the left scoper of pair `pairIndex` at `open` is closed at a
   // position before `last`. REQUIRES: text[open] == pair.left, open < last.

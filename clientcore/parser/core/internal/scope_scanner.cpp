@@ -18,8 +18,8 @@ ScopeScanner::ScopeScanner(std::string_view input, char splitChar, const ScoperP
     : input_(input), pairs_(pairs) {
   pairs_.RequireBalanced();
   if (input.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-    throw Platform::ArgumentOutOfRangeException(
-        "A text of " + std::to_string(input.size()) + " bytes is too long to split");
+    throw Platform::ArgumentOutOfRangeException("A text of " + std::to_string(input.size()) +
+                                                " bytes is too long to split");
   }
   const auto list = pairs_.Pairs();
   if (list.size() + 1 > kInlineSlots) overflowDepths_.assign(list.size() + 1, 0);

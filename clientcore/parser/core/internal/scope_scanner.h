@@ -43,8 +43,8 @@ class ScopeScanner {
   // several pairs (or of a pair beyond the slot range) takes the general path.
   struct Action {
     std::uint16_t slot = 0;
-    std::int8_t delta = 0;     // +1 left, -1 right, 0 toggle
-    std::uint8_t flags = 0;    // kFlip, kSeveral, kSplit
+    std::int8_t delta = 0;   // +1 left, -1 right, 0 toggle
+    std::uint8_t flags = 0;  // kFlip, kSeveral, kSplit
   };
   static constexpr std::uint8_t kFlip = 1;
   static constexpr std::uint8_t kSeveral = 2;

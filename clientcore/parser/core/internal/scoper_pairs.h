@@ -32,7 +32,7 @@ class ScoperPairs {
   static constexpr std::size_t kInlinePairs = 8;
 
   template <typename LeftList, typename RightList>
-    requires Containers::ReadOnlyList<LeftList, char> && Containers::ReadOnlyList<RightList, char>
+  requires Containers::ReadOnlyList<LeftList, char> && Containers::ReadOnlyList<RightList, char>
   static ScoperPairs From(const LeftList& leftScopers, const RightList& rightScopers) {
     ScoperPairs pairs;
     const std::size_t count = std::ranges::size(leftScopers);

@@ -28,7 +28,7 @@ struct ElementIteratorTypes {
 
 // Every element of V except the last, found by looking one element ahead.
 template <std::ranges::view V>
-  requires std::ranges::forward_range<const V>
+requires std::ranges::forward_range<const V>
 class SkipLastView : public std::ranges::view_interface<SkipLastView<V>> {
   using BaseIterator = std::ranges::iterator_t<const V>;
   using BaseSentinel = std::ranges::sentinel_t<const V>;
@@ -36,7 +36,6 @@ class SkipLastView : public std::ranges::view_interface<SkipLastView<V>> {
  public:
   class Iterator : public ElementIteratorTypes<V, std::forward_iterator_tag> {
    public:
-
     Iterator() = default;
     Iterator(BaseIterator begin, BaseSentinel end) : current_(begin), next_(begin), end_(end) {
       if (next_ != end_) ++next_;
@@ -53,7 +52,9 @@ class SkipLastView : public std::ranges::view_interface<SkipLastView<V>> {
       return before;
     }
     bool operator==(const Iterator& other) const { return current_ == other.current_; }
-    friend bool operator==(const Iterator& it, std::default_sentinel_t) { return it.next_ == it.end_; }
+    friend bool operator==(const Iterator& it, std::default_sentinel_t) {
+      return it.next_ == it.end_;
+    }
 
    private:
     BaseIterator current_{};
@@ -61,7 +62,8 @@ class SkipLastView : public std::ranges::view_interface<SkipLastView<V>> {
     BaseSentinel end_{};
   };
 
-  SkipLastView() requires std::default_initializable<V> = default;
+  SkipLastView() requires std::default_initializable<V>
+  = default;
   explicit SkipLastView(V base) : base_(std::move(base)) {}
 
   Iterator begin() const { return Iterator(std::ranges::begin(base_), std::ranges::end(base_)); }
@@ -75,12 +77,11 @@ class SkipLastView : public std::ranges::view_interface<SkipLastView<V>> {
 // an enumeration starts and elements are read by index, so a list that grows
 // while being walked does not invalidate the walk.
 template <std::ranges::view V>
-  requires std::ranges::random_access_range<const V> && std::ranges::sized_range<const V>
+requires std::ranges::random_access_range<const V> && std::ranges::sized_range<const V>
 class ReversedView : public std::ranges::view_interface<ReversedView<V>> {
  public:
   class Iterator : public ElementIteratorTypes<V, std::forward_iterator_tag> {
    public:
-
     Iterator() = default;
     using difference_type = std::ranges::range_difference_t<const V>;
 
@@ -103,11 +104,13 @@ class ReversedView : public std::ranges::view_interface<ReversedView<V>> {
     difference_type index_ = -1;
   };
 
-  ReversedView() requires std::default_initializable<V> = default;
+  ReversedView() requires std::default_initializable<V>
+  = default;
   explicit ReversedView(V base) : base_(std::move(base)) {}
 
   Iterator begin() const {
-    return Iterator(&base_, static_cast<typename Iterator::difference_type>(std::ranges::size(base_)) - 1);
+    return Iterator(&base_,
+                    static_cast<typename Iterator::difference_type>(std::ranges::size(base_)) - 1);
   }
   std::default_sentinel_t end() const noexcept { return {}; }
 
@@ -119,8 +122,8 @@ class ReversedView : public std::ranges::view_interface<ReversedView<V>> {
 // first element per key wins. Each iterator owns the set of keys it has seen,
 // so iterators move but do not copy.
 template <std::ranges::view V, typename KeyOf>
-  requires std::ranges::input_range<const V> &&
-           std::regular_invocable<const KeyOf&, std::ranges::range_reference_t<const V>>
+requires std::ranges::input_range<const V> &&
+    std::regular_invocable<const KeyOf&, std::ranges::range_reference_t<const V>>
 class DistinctByView : public std::ranges::view_interface<DistinctByView<V, KeyOf>> {
   using BaseIterator = std::ranges::iterator_t<const V>;
   using BaseSentinel = std::ranges::sentinel_t<const V>;
@@ -130,7 +133,6 @@ class DistinctByView : public std::ranges::view_interface<DistinctByView<V, KeyO
  public:
   class Iterator : public ElementIteratorTypes<V, std::input_iterator_tag> {
    public:
-
     Iterator(BaseIterator current, BaseSentinel end, const KeyOf* keyOf)
         : current_(std::move(current)), end_(std::move(end)), keyOf_(keyOf) {
       SkipSeen();
@@ -164,7 +166,9 @@ class DistinctByView : public std::ranges::view_interface<DistinctByView<V, KeyO
 
   DistinctByView(V base, KeyOf keyOf) : base_(std::move(base)), keyOf_(std::move(keyOf)) {}
 
-  Iterator begin() const { return Iterator(std::ranges::begin(base_), std::ranges::end(base_), &keyOf_); }
+  Iterator begin() const {
+    return Iterator(std::ranges::begin(base_), std::ranges::end(base_), &keyOf_);
+  }
   std::default_sentinel_t end() const noexcept { return {}; }
 
  private:

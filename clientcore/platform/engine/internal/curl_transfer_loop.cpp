@@ -200,7 +200,6 @@ class CurlTransfer {
     return {};
   }
 
-
   std::shared_ptr<DownloadState> state;
   CURL* easy;
   const DownloadCache* cache;
@@ -208,21 +207,17 @@ class CurlTransfer {
   std::vector<std::uint8_t> body;
   std::optional<DownloadCache::Writer> writer;
   std::optional<std::uint32_t> ownCrc;  // kept while there is no writer
-  std::string failure;   // why a callback ended the transfer
-  std::string location;  // the last redirect target announced
+  std::string failure;                  // why a callback ended the transfer
+  std::string location;                 // the last redirect target announced
   Clock::time_point lastActivity;
   bool receivingBody = false;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
 CurlTransferLoop::CurlTransferLoop(const CurlDownloadBackend::Settings& settings,
-                                   const DownloadCache* cache,
-                                   DownloadInbox& inbox, DownloadCacheWorkers& disk)
-    : settings_(settings),
-      cache_(cache),
-      inbox_(inbox),
-      disk_(disk),
-      multi_(curl_multi_init()) {
+                                   const DownloadCache* cache, DownloadInbox& inbox,
+                                   DownloadCacheWorkers& disk)
+    : settings_(settings), cache_(cache), inbox_(inbox), disk_(disk), multi_(curl_multi_init()) {
   if (multi_ == nullptr) throw std::runtime_error("libcurl: cannot create a multi handle");
 }
 

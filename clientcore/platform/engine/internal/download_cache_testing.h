@@ -39,7 +39,8 @@ inline std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path
 inline void WriteWholeFile(const std::filesystem::path& path,
                            const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 // `size` bytes of a pattern that differs per seed.

@@ -29,12 +29,12 @@ TEST(DownloadBufferPoolTest, ChoosesTheSmallestFitAndRefusesWastefulOrSmallOnes)
     std::size_t expectedCapacity;  // 0: a new, empty buffer
   };
   const std::vector<Case> cases = {
-      {100'000, 128 * 1024},           // smallest that fits
-      {600'000, 1024 * 1024},          // next one up
+      {100'000, 128 * 1024},   // smallest that fits
+      {600'000, 1024 * 1024},  // next one up
       {3 * 1024 * 1024, 4 * 1024 * 1024},
-      {200 * 1024, 0},                 // 128 KB is too small, 1 MB would be more than half empty
-      {10'000, 0},                     // small bodies never use the pool
-      {9 * 1024 * 1024, 0},            // nothing big enough
+      {200 * 1024, 0},       // 128 KB is too small, 1 MB would be more than half empty
+      {10'000, 0},           // small bodies never use the pool
+      {9 * 1024 * 1024, 0},  // nothing big enough
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.wanted);
@@ -49,7 +49,8 @@ TEST(DownloadBufferPoolTest, KeepsNoSmallBuffersAndStaysBounded) {
   pool.Give(BufferOf(16 * 1024));
   EXPECT_EQ(pool.Take(DownloadBufferPool::kMinBuffer).capacity(), 0u);
 
-  for (std::size_t i = 0; i < DownloadBufferPool::kMaxBuffers + 4; ++i) pool.Give(BufferOf(1 << 20));
+  for (std::size_t i = 0; i < DownloadBufferPool::kMaxBuffers + 4; ++i)
+    pool.Give(BufferOf(1 << 20));
   std::size_t kept = 0;
   while (pool.Take(1 << 20).capacity() != 0) ++kept;
   EXPECT_EQ(kept, DownloadBufferPool::kMaxBuffers);

@@ -22,7 +22,9 @@ struct SlotId {
 std::uint64_t NextUniqueId();
 
 struct SlotIdHash {
-  std::size_t operator()(const SlotId& id) const noexcept { return std::hash<std::uint64_t>{}(id.id); }
+  std::size_t operator()(const SlotId& id) const noexcept {
+    return std::hash<std::uint64_t>{}(id.id);
+  }
 };
 
 }  // namespace Engine::internal

@@ -224,13 +224,15 @@ void World::SetParent(SceneObject child, SceneObject parent) {
   if (record == nullptr || record->destroying) return;
   ObjectRecord* parentRecord = Find(parent);
   if (parent.ref_.id != 0 && (parentRecord == nullptr || parentRecord->destroying)) {
-    Platform::Log::Error("Cannot set the parent of '" + record->name + "': the new parent is destroyed.");
+    Platform::Log::Error("Cannot set the parent of '" + record->name +
+                         "': the new parent is destroyed.");
     return;
   }
   if (record->parent == parent.ref_) return;
   for (SlotId up = parent.ref_; up.id != 0; up = objects_.Find(up)->parent) {
     if (up == child.ref_) {
-      Platform::Log::Error("Cannot make '" + record->name + "' a child of itself or of its own descendant.");
+      Platform::Log::Error("Cannot make '" + record->name +
+                           "' a child of itself or of its own descendant.");
       return;
     }
   }
@@ -291,7 +293,8 @@ std::vector<SceneObject> World::AllInstances() const {
   std::vector<SceneObject> all;
   all.reserve(objects_.Size());
   objects_.ForEach([&](SlotId ref, const ObjectRecord&) { all.push_back(SceneObject(ref)); });
-  std::sort(all.begin(), all.end(), [](SceneObject a, SceneObject b) { return a.ref_.id < b.ref_.id; });
+  std::sort(all.begin(), all.end(),
+            [](SceneObject a, SceneObject b) { return a.ref_.id < b.ref_.id; });
   return all;
 }
 
@@ -324,8 +327,8 @@ SlotId World::Attach(SceneObject object, std::unique_ptr<Component> component) {
 void World::SyncEnabled(Component& component) {
   if (!component.created_) return;
   const ObjectRecord* owner = objects_.Find(component.owner_);
-  bool enabled = !component.destroying_ && component.enabled_ && owner != nullptr && !owner->destroying &&
-                 owner->activeInHierarchy;
+  bool enabled = !component.destroying_ && component.enabled_ && owner != nullptr &&
+                 !owner->destroying && owner->activeInHierarchy;
   if (enabled == component.notifiedEnabled_) return;
   component.notifiedEnabled_ = enabled;
   Invoke(component, enabled ? &Component::OnEnabled : &Component::OnDisabled);
@@ -381,7 +384,8 @@ void World::DestroyRoots(int scene) {
 
 bool World::LoadScene(int buildIndex, LoadSceneMode mode) {
   if (buildIndex < 0 || buildIndex >= buildSceneCount_) {
-    Platform::Log::Error("Cannot load scene " + std::to_string(buildIndex) + ": it is not in the build list.");
+    Platform::Log::Error("Cannot load scene " + std::to_string(buildIndex) +
+                         ": it is not in the build list.");
     return false;
   }
   Call call(*this);
@@ -410,7 +414,8 @@ bool World::LoadScene(int buildIndex, LoadSceneMode mode) {
 
 bool World::UnloadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= buildSceneCount_ || !scenes_[buildIndex].loaded) {
-    Platform::Log::Error("Cannot unload scene " + std::to_string(buildIndex) + ": it is not loaded.");
+    Platform::Log::Error("Cannot unload scene " + std::to_string(buildIndex) +
+                         ": it is not loaded.");
     return false;
   }
   int next = -1;
@@ -418,7 +423,8 @@ bool World::UnloadScene(int buildIndex) {
     if (i != buildIndex && scenes_[i].loaded) next = i;
   }
   if (next < 0) {
-    Platform::Log::Error("Cannot unload scene " + std::to_string(buildIndex) + ": it is the last loaded scene.");
+    Platform::Log::Error("Cannot unload scene " + std::to_string(buildIndex) +
+                         ": it is the last loaded scene.");
     return false;
   }
   Call call(*this);
@@ -535,7 +541,8 @@ void World::RunRoutines() {
     for (std::size_t i = 0; i < count; ++i) {
       SlotId ref = routineOrder_[i];
       RoutineRecord* routine = routines_.Find(ref);
-      if (routine != nullptr && routine->lastSteppedFrame != frame_ && Ready(*routine)) StepRoutine(ref, *routine);
+      if (routine != nullptr && routine->lastSteppedFrame != frame_ && Ready(*routine))
+        StepRoutine(ref, *routine);
     }
     if (endedRoutines_ == endedBefore) break;
   }

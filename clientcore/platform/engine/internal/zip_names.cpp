@@ -24,7 +24,8 @@ class Reader {
   explicit Reader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
 
   std::optional<std::uint64_t> Read(std::uint64_t offset, int width) const {
-    if (offset > bytes_.size() || bytes_.size() - offset < static_cast<std::uint64_t>(width)) return std::nullopt;
+    if (offset > bytes_.size() || bytes_.size() - offset < static_cast<std::uint64_t>(width))
+      return std::nullopt;
     std::uint64_t value = 0;
     for (int i = width - 1; i >= 0; --i) value = (value << 8) | bytes_[offset + i];
     return value;
@@ -94,7 +95,8 @@ std::string CheckRawEntryNames(const std::vector<std::uint8_t>& bytes) {
     std::uint64_t nameLength = *in.Read(at + 28, 2);
     std::uint64_t extraLength = *in.Read(at + 30, 2);
     std::uint64_t commentLength = *in.Read(at + 32, 2);
-    if (!in.Has(at + kHeaderSize, nameLength)) return "the central directory of the archive is damaged.";
+    if (!in.Has(at + kHeaderSize, nameLength))
+      return "the central directory of the archive is damaged.";
     const std::uint8_t* name = in.At(at + kHeaderSize);
     if (std::find(name, name + nameLength, 0) != name + nameLength) {
       return "entry " + std::to_string(i) + " has a NUL in its name.";

@@ -7,9 +7,9 @@
 
 namespace Platform::Types::internal {
 
-void RegisterDecimalType(AssemblyData& system);     // decimal.cpp
-void RegisterTupleTypes(AssemblyData& system);      // tuples.cpp
-void RegisterCallableTypes(AssemblyData& system);   // callable.cpp
-void RegisterCollectionTypes(AssemblyData& system); // collections.cpp
+void RegisterDecimalType(AssemblyData& system);      // decimal.cpp
+void RegisterTupleTypes(AssemblyData& system);       // tuples.cpp
+void RegisterCallableTypes(AssemblyData& system);    // callable.cpp
+void RegisterCollectionTypes(AssemblyData& system);  // collections.cpp
 
 }  // namespace Platform::Types::internal

@@ -93,7 +93,9 @@ struct ArgumentsEqual {
 // Lets a map keyed by std::string be probed with a std::string_view.
 struct StringHash {
   using is_transparent = void;
-  std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>()(text); }
+  std::size_t operator()(std::string_view text) const noexcept {
+    return std::hash<std::string_view>()(text);
+  }
 };
 using NameIndex = std::unordered_map<std::string, const TypeData*, StringHash, std::equal_to<>>;
 
