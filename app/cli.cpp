@@ -79,6 +79,9 @@ int RunCli(int argc, const char* const* argv, Streams streams) {
     if (app.got_subcommand("fetch")) return RunFetch(fetch, streams);
     if (app.got_subcommand("pretty")) return RunPretty(pretty, streams);
     if (app.got_subcommand("reddot")) return RunReddot(reddot, streams);
+  } catch (const UsageError& error) {
+    streams.err << "error: " << error.what() << '\n';
+    return kBadUsage;
   } catch (const std::exception& error) {
     streams.err << "error: " << error.what() << '\n';
     return kFailure;
