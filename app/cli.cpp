@@ -70,6 +70,8 @@ void AddFetch(CLI::App& app, FetchOptions& options) {
       ->check(CLI::Validator(CheckTimeout, "seconds"))
       ->capture_default_str();
   cmd->add_flag("--verbose", options.verbose, "also show routine log lines");
+  cmd->add_flag("--plan", options.plan,
+                "print what would be downloaded (cached, partial, to download) and stop");
   cmd->add_option("BUNDLE", options.bundles, "bundle names (without suffix)")->required();
   cmd->footer(kFetchHelpFooter);
 }

@@ -262,6 +262,31 @@ class RoutineLogFilter final : public Platform::ILogSink {
   Platform::StderrLogSink stderrSink_;
 };
 
+std::string SizeText(std::int64_t size) {
+  return size < 0 ? std::string("size unknown") : fmt::format("{} bytes", size);
+}
+
+int PrintPlan(const Client::DownloadPlan& plan, std::ostream& out) {
+  for (const Client::PlannedBundle& bundle : plan.bundles) {
+    out << bundle.name << ' ' << SizeText(bundle.size) << ' ';
+    switch (bundle.cache.state) {
+      case Engine::CacheStatus::State::kComplete:
+        out << "cached\n";
+        break;
+      case Engine::CacheStatus::State::kPartial:
+        out << "partial, " << bundle.cache.bytes << " bytes cached\n";
+        break;
+      case Engine::CacheStatus::State::kNone:
+        out << "to download\n";
+        break;
+    }
+  }
+  for (const Client::PlanProblem& problem : plan.problems)
+    out << problem.name << " FAILED " << problem.reason << '\n';
+  out << "total to download: " << plan.bytesToDownload << " bytes\n";
+  return plan.problems.empty() ? kSuccess : kFailure;
+}
+
 Engine::EngineOptions MakeEngineOptions(Engine::RuntimePlatform platform,
                                         const fs::path& resources) {
   Engine::EngineOptions options;
@@ -289,6 +314,7 @@ int RunFetch(const FetchOptions& options, Streams streams) {
     return kFailure;
   }
   if (options.threads) manager.SetDownloadThreadsCount(*options.threads);
+  if (options.plan) return PrintPlan(manager.PlanDownload(options.bundles), streams.out);
 
   FetchRun run(manager, options);
   // The bar goes to stderr so that stdout holds only the result lines.

@@ -7,6 +7,14 @@
 // bundle: "NAME OK <size> bytes" or "NAME FAILED reason". A bundle whose
 // parent failed for good can never start; it is reported as failed because of
 // that parent. Exit 0 only when every bundle arrived.
+//
+// With --plan nothing is downloaded: one line per bundle a fetch would
+// transfer (the requested ones and their parent chains, farthest first) with
+// its size and what the cache holds, then the total to download:
+//   base 2048 bytes cached
+//   ui 4096 bytes partial, 1024 bytes cached
+//   ui_icons 512 bytes to download
+//   total to download: 3584 bytes
 #pragma once
 
 #include <filesystem>
@@ -33,6 +41,8 @@ struct FetchOptions {
   bool plainProgress = false;
   // Shows routine log lines too ("Init bundle data by original config.").
   bool verbose = false;
+  // Prints what a fetch would transfer instead of fetching.
+  bool plan = false;
 };
 
 int RunFetch(const FetchOptions& options, Streams streams);
@@ -47,6 +57,8 @@ serving one; path variables such as $(Platform) are expanded. A URL root needs -
 the folder of the built-in texts (OUT/<platform>/resources). Each BUNDLE is downloaded after
 its parent chain; the result is one line per bundle on stdout:
   NAME OK <size> bytes        or        NAME FAILED <reason>
+--plan prints, without downloading, each bundle a fetch would transfer (parents first) as
+cached, partial or to download with its size, and a last line with the total to download.
 The cache folder defaults to <persistent data>/DownloadCache, where <persistent data> is
 $XDG_DATA_HOME/clientcore or ~/.local/share/clientcore ($APPDATA/clientcore on Windows,
 ~/Library/Application Support/clientcore on macOS). Exit codes: 0 every bundle arrived,

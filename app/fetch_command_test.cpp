@@ -241,5 +241,43 @@ TEST_F(FetchCommandTest, HelpDocumentsTheFormatsTheCacheAndTheScriptCommands) {
   }
 }
 
+TEST_F(FetchCommandTest, PlanShowsWhatAFetchWouldTransferWithoutDownloading) {
+  auto sizeOf = [&](const char* name) {
+    return static_cast<std::int64_t>(fs::file_size(Root() / (std::string(name) + ".assetBundle")));
+  };
+  std::vector<std::string> plan = FetchArgs(Root().string(), {"ui_icons", "audio"});
+  plan.insert(plan.begin() + 1, "--plan");
+  ProgramResult before = RunProgram(plan);
+  ASSERT_EQ(before.exitCode, 0) << before.err;
+  const std::string expectedBefore =
+      "base " + std::to_string(sizeOf("base")) + " bytes to download\n" + "ui " +
+      std::to_string(sizeOf("ui")) + " bytes to download\n" + "ui_icons " +
+      std::to_string(sizeOf("ui_icons")) + " bytes to download\n" + "audio " +
+      std::to_string(sizeOf("audio")) + " bytes to download\n" + "total to download: " +
+      std::to_string(sizeOf("base") + sizeOf("ui") + sizeOf("ui_icons") + sizeOf("audio")) +
+      " bytes\n";
+  EXPECT_EQ(before.out, expectedBefore);
+  EXPECT_FALSE(fs::exists(cache_ / "cache") && !fs::is_empty(cache_ / "cache"))
+      << "a plan downloads nothing";
+
+  ASSERT_EQ(RunProgram(FetchArgs(Root().string(), {"ui"})).exitCode, 0);
+  ProgramResult after = RunProgram(plan);
+  ASSERT_EQ(after.exitCode, 0) << after.err;
+  EXPECT_NE(after.out.find("base " + std::to_string(sizeOf("base")) + " bytes cached\n"),
+            std::string::npos)
+      << after.out;
+  EXPECT_NE(after.out.find("ui " + std::to_string(sizeOf("ui")) + " bytes cached\n"),
+            std::string::npos);
+  EXPECT_NE(after.out.find("total to download: " +
+                           std::to_string(sizeOf("ui_icons") + sizeOf("audio")) + " bytes\n"),
+            std::string::npos)
+      << after.out;
+
+  plan.push_back("ghost");
+  ProgramResult unknown = RunProgram(plan);
+  EXPECT_EQ(unknown.exitCode, 1);
+  EXPECT_NE(unknown.out.find("ghost FAILED not in the bundle list\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace App::Testing

@@ -1,5 +1,6 @@
 #include "clientcore/bundles/download_manager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <unordered_set>
 
@@ -7,6 +8,7 @@
 #include "clientcore/bundles/bundle_data_state.h"
 #include "clientcore/bundles/internal/request_text.h"
 #include "clientcore/platform/engine/application.h"
+#include "clientcore/platform/engine/downloads.h"
 #include "clientcore/platform/engine/resources.h"
 #include "clientcore/platform/engine/scene_object.h"
 #include "clientcore/platform/errors.h"
@@ -854,6 +856,64 @@ float DownloadManager::ProgressOfBundles(std::span<const std::string> bundlefile
     }
   }
   return total == 0 ? 0.0f : static_cast<float>(done) / static_cast<float>(total);
+}
+
+DownloadPlan DownloadManager::PlanDownload(std::span<const std::string> bundleNames) const {
+  DownloadPlan plan;
+  if (!ConfigLoaded()) return plan;
+  std::unordered_set<const BundleEntry*> planned;
+  const auto add = [&](const BundleEntry& entry) {
+    if (!planned.insert(&entry).second) return;
+    PlannedBundle bundle;
+    bundle.name = entry.data->name;
+    const BundleBuildState& state = RequireBuildState(entry.data->name);
+    bundle.size = state.size;
+    // The same key the download would use (WWWRequest::CreatWWW).
+    if (bmConfiger->useCache) {
+      bundle.cache = Engine::Downloads::QueryCache(
+          BundleUrl(entry), static_cast<std::uint32_t>(state.version), state.crc);
+    }
+    const std::int64_t size = std::max<std::int64_t>(state.size, 0);
+    switch (bundle.cache.state) {
+      case Engine::CacheStatus::State::kComplete:
+        bundle.bytesToDownload = 0;
+        break;
+      case Engine::CacheStatus::State::kPartial:
+        bundle.bytesToDownload =
+            std::max<std::int64_t>(size - static_cast<std::int64_t>(bundle.cache.bytes), 0);
+        break;
+      case Engine::CacheStatus::State::kNone:
+        bundle.bytesToDownload = size;
+        break;
+    }
+    plan.bytesToDownload += bundle.bytesToDownload;
+    plan.bundles.push_back(std::move(bundle));
+  };
+  for (const std::string& name : bundleNames) {
+    const auto found = bundleDict.find(name);
+    if (found == bundleDict.end()) {
+      plan.problems.push_back({name, "not in the bundle list"});
+      continue;
+    }
+    const BundleEntry& entry = *found->second;
+    const ParentChain chain = ChainOf(entry);
+    if (chain.cyclic) {
+      plan.problems.push_back({name, "its parent links loop"});
+      continue;
+    }
+    const std::string* unstated = buildStatesDict.contains(name) ? nullptr : &entry.data->name;
+    for (const BundleEntry* ancestor : *chain.ancestors) {
+      if (unstated == nullptr && !buildStatesDict.contains(ancestor->data->name))
+        unstated = &ancestor->data->name;
+    }
+    if (unstated != nullptr) {
+      plan.problems.push_back({name, "no build state for " + *unstated});
+      continue;
+    }
+    for (const BundleEntry* ancestor : *chain.ancestors) add(*ancestor);
+    add(entry);
+  }
+  return plan;
 }
 
 bool DownloadManager::HasAssetBundle(std::string_view bundleName) const {

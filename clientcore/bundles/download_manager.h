@@ -58,6 +58,7 @@
 #include "clientcore/bundles/build_platform.h"
 #include "clientcore/bundles/bundle_build_state.h"
 #include "clientcore/bundles/bundle_data.h"
+#include "clientcore/bundles/download_plan.h"
 #include "clientcore/bundles/internal/request_list.h"
 #include "clientcore/bundles/internal/string_map.h"
 #include "clientcore/bundles/www_request.h"
@@ -139,6 +140,13 @@ class DownloadManager final : public Engine::Component {
   // names ending in "." + bundle suffix) together with all their ancestors;
   // 0 while unconfigured.
   float ProgressOfBundles(std::span<const std::string> bundlefiles);
+  // What fetching the named bundles (names without suffix) would transfer:
+  // each with its parent chain, farthest first, each once, with its size and
+  // what the download cache holds for it (see download_plan.h). Reads the
+  // configuration and the cache only; downloads nothing. Empty while
+  // unconfigured.
+  DownloadPlan PlanDownload(std::span<const std::string> bundleNames) const;
+
   // Whether the bundle list names the bundle; works as soon as the list is read.
   bool HasAssetBundle(std::string_view bundleName) const;
   // The bundle loaded from the file <root>/<bundleName>.<suffix> of a local
