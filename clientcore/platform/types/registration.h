@@ -472,8 +472,8 @@ class AssemblyBuilder {
   template <class E>
   EnumBuilder<E> Enum(std::string_view fullName) {
     static_assert(std::is_enum_v<E>);
-    internal::TypeData& data = internal::NewTypeWith(
-        *assembly_, TypeKind::Enum, fullName, [](internal::TypeData& made) {
+    internal::TypeData& data =
+        internal::NewTypeWith(*assembly_, TypeKind::Enum, fullName, [](internal::TypeData& made) {
           internal::BindCpp(made, typeid(E), internal::CppSlot<E>::data,
                             internal::StorageMode::Inline, sizeof(E), internal::DefaultOps<E>());
         });

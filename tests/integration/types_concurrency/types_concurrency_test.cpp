@@ -4,10 +4,10 @@
 #include <thread>
 #include <vector>
 
-#include "clientcore/platform/types/testing/fresh_assembly.h"
 #include "clientcore/platform/types/builtin_types.h"
 #include "clientcore/platform/types/collections.h"
 #include "clientcore/platform/types/registration.h"
+#include "clientcore/platform/types/testing/fresh_assembly.h"
 #include "clientcore/platform/types/type_of.h"
 
 namespace Platform::Types {
