@@ -142,7 +142,7 @@ TEST(JsonWrite, ContainersAndTopLevelLists) {
             R"([{"bundleName":"a","version":1,"crc":2,"size":3,"extra":["x"]}])");
 }
 
-TEST(JsonWrite, FloatingPointAsTheManagedRuntimeWritesIt) {
+TEST(JsonWrite, FloatingPointIsShortestRoundTripWithAFraction) {
   struct Case {
     double value;
     const char* expected;
@@ -259,7 +259,7 @@ TEST(JsonRead, TopLevelArrayOfRecords) {
 
 TEST(JsonRead, EnumsFromNumbersOrDescribedNames) {
   EXPECT_EQ(FromJson<Table>(R"({"target":"Phone"})").target, Target::Phone);
-  // A number need not name an enumerator, as in the managed runtime.
+  // A number need not name an enumerator: it is kept as it is.
   EXPECT_EQ(static_cast<int>(FromJson<Table>(R"({"target":42})").target), 42);
   ExpectFormatError([] { FromJson<Table>(R"({"target":"phone"})"); },
                     "JSON member 'target': expected an enumerator name or number, got a string.");

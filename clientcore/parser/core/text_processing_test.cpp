@@ -113,7 +113,7 @@ TEST(TextProcessingTest, DocumentedExamples) {
 
 // ---- Scope tracking ------------------------------------------------------------
 
-TEST(ScopedSplitTest, EdgesOfScopeTracking) {
+TEST(ScopedSplitTest, EscapesTogglesAndUnbalancedScopersAtTheEdges) {
   struct Case {
     const char* input;
     char splitChar;

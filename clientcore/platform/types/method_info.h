@@ -58,9 +58,9 @@ class MethodInfo {
   std::span<const TypeRef> GetGenericArguments() const;
   // The method this one overrides at the root of its chain; itself otherwise.
   MethodInfo GetBaseDefinition() const;
-  // "Int32 Add(Int32, Int32)", "System.String Describe(Engine.Vec3)": the
-  // managed runtime's form, where primitive and nested types show their
-  // simple names and others their full names.
+  // "Int32 Add(Int32, Int32)", "System.String Describe(Engine.Vec3)":
+  // primitive and nested types show their simple names, others their full
+  // names.
   const std::string& ToString() const;
 
   // Calls the method: `target` is ignored for static methods and
