@@ -1,4 +1,5 @@
 #include "clientcore/platform/json_mapper.h"
+#include "clientcore/platform/testing/throws.h"
 
 #include <cmath>
 #include <cstring>
@@ -95,12 +96,7 @@ BOOST_DESCRIBE_STRUCT(Derived, (Base), (label))
 // Expects `action` to throw FormatException with exactly `message`.
 template <class F>
 void ExpectFormatError(F&& action, const std::string& message) {
-  try {
-    action();
-    ADD_FAILURE() << "no exception; expected: " << message;
-  } catch (const FormatException& e) {
-    EXPECT_EQ(e.what(), message);
-  }
+  EXPECT_TRUE(Testing::ThrowsWithMessage<FormatException>(std::forward<F>(action), message));
 }
 
 TEST(JsonWrite, RecordMembersInDeclarationOrderWithoutWhiteSpace) {
