@@ -25,7 +25,7 @@ void ExpectRoundTrip(const T& value) {
 }
 
 TEST_F(EngineValueTypesTest, ValuesMapToEngineTypesAndRoundTrip) {
-  EXPECT_EQ(TypeOf<Vec3>().FullName(), "Engine.Vec3");
+  EXPECT_EQ(TypeOf<Vec3>().GetFullName(), "Engine.Vec3");
   EXPECT_TRUE(TypeOf<Vec3>().IsValueType());
   ExpectRoundTrip(Vec3{1, 2, 3});
   ExpectRoundTrip(Rgba{1, 0.5f, 0, 1});
