@@ -70,7 +70,8 @@ TEST_F(NginxDownloadsTest, PlainAndCheckedCachedDownloadsYieldTheFiles) {
     auto cached = Finish(backend_->DownloadCached(url, 1, Crc32Of(PatternBytes(size))));
     EXPECT_EQ(cached->Error(), "");
     EXPECT_EQ(cached->Bytes(), PatternBytes(size));
-    EXPECT_EQ(backend_->Cache()->Read(url, 1)->payload, PatternBytes(size));
+    EXPECT_EQ(backend_->Cache()->Read({url, 1, Crc32Of(PatternBytes(size))})->payload,
+              PatternBytes(size));
   }
 }
 
@@ -78,7 +79,7 @@ TEST_F(NginxDownloadsTest, MissingFileIsHttpStatus404) {
   auto handle = Finish(backend_->DownloadCached(nginx_->Url("/missing.bin"), 1, {}));
   EXPECT_EQ(handle->Error(), "HTTP status 404");
   EXPECT_TRUE(handle->Bytes().empty());
-  EXPECT_FALSE(backend_->Cache()->Read(nginx_->Url("/missing.bin"), 1).has_value());
+  EXPECT_FALSE(backend_->Cache()->Read({nginx_->Url("/missing.bin"), 1}).has_value());
 }
 
 TEST_F(NginxDownloadsTest, HitIsServedAfterTheFileLeftTheServer) {

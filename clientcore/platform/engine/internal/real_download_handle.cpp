@@ -9,9 +9,9 @@ namespace Engine::internal {
 
 float RealDownloadHandle::Progress() const {
   if (Succeeded()) return 1.0f;
-  const std::int64_t expected = state_->expected.load(std::memory_order_relaxed);
+  const std::int64_t expected = state_->shownExpected;
   if (expected <= 0) return 0.0f;
-  const auto received = static_cast<double>(state_->received.load(std::memory_order_relaxed));
+  const auto received = static_cast<double>(state_->shownReceived);
   return static_cast<float>(std::min(1.0, received / static_cast<double>(expected)));
 }
 
