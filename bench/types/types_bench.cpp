@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "clientcore/platform/engine_values.h"
+#include "clientcore/platform/engine_types/engine_types.h"
 #include "clientcore/platform/types/assembly.h"
 #include "clientcore/platform/types/builtin_types.h"
 #include "clientcore/platform/types/internal/type_data.h"
@@ -116,7 +116,7 @@ void BM_FindTypeAcrossAssemblies(benchmark::State& state) {
 void BM_HashMapLookupName(benchmark::State& state) {
   std::unordered_map<std::string, int> map;
   for (TypeRef t : FindAssembly("System.Private.CoreLib").GetTypes())
-    map.emplace(std::string(t.FullName()), 1);
+    map.emplace(std::string(t.GetFullName()), 1);
   const std::string name = "System.Collections.Generic.Dictionary`2";
   for (auto _ : state) benchmark::DoNotOptimize(map.find(name));
 }
@@ -133,4 +133,11 @@ BENCHMARK(BM_HashMapLookupName);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  Engine::RegisterEngineTypes();  // the program's start-up registration
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -36,9 +36,9 @@ TEST(TypeRefNamesTest, BuiltInNamesFollowTheManagedRuntime) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     ASSERT_TRUE(c.type);
-    EXPECT_EQ(c.type.Name(), c.name);
-    EXPECT_EQ(c.type.Namespace(), c.ns);
-    EXPECT_EQ(c.type.FullName(), c.fullName);
+    EXPECT_EQ(c.type.GetName(), c.name);
+    EXPECT_EQ(c.type.GetNamespace(), c.ns);
+    EXPECT_EQ(c.type.GetFullName(), c.fullName);
     EXPECT_EQ(c.type.ToString(), c.text);
   }
 }
@@ -62,7 +62,7 @@ TEST(TypeRefKindTest, KindsAndTheirTests) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type.ToString());
-    EXPECT_EQ(c.type.Kind(), c.kind);
+    EXPECT_EQ(c.type.GetKind(), c.kind);
     EXPECT_EQ(c.type.IsClass(), c.isClass);
     EXPECT_EQ(c.type.IsValueType(), c.isValueType);
     EXPECT_EQ(c.type.IsAbstract(), c.isAbstract);
@@ -83,8 +83,8 @@ TEST(TypeRefGenericTest, DefinitionsArgumentsAndParameters) {
   EXPECT_EQ(made.GetGenericArguments()[0], TypeOf<int>());
   TypeRef t = def.GetGenericArguments()[0];
   EXPECT_TRUE(t.IsGenericParameter());
-  EXPECT_EQ(t.GenericParameterPosition(), 0);
-  EXPECT_EQ(t.DeclaringType(), def);
+  EXPECT_EQ(t.GetGenericParameterPosition(), 0);
+  EXPECT_EQ(t.GetDeclaringType(), def);
   EXPECT_TRUE(made.IsNullableValue());
   EXPECT_FALSE(def.IsNullableValue());
   EXPECT_FALSE(TypeOf<int>().IsGenericType());
@@ -163,9 +163,8 @@ TEST(TypeRefAssignabilityTest, TheManagedRuntimeRules) {
 
 TEST(TypeRefLookupTest, AssembliesListAndFindTypes) {
   std::vector<Assembly> assemblies = LoadedAssemblies();
-  ASSERT_GE(assemblies.size(), 2u);
+  ASSERT_GE(assemblies.size(), 1u);
   EXPECT_EQ(assemblies[0].Name(), "System.Private.CoreLib");
-  EXPECT_EQ(assemblies[1].Name(), "Engine");
   Assembly core = assemblies[0];
   EXPECT_EQ(core.GetTypes()[0], Builtins().object);
   EXPECT_EQ(core.GetType("System.Int32"), TypeOf<int>());
@@ -173,9 +172,9 @@ TEST(TypeRefLookupTest, AssembliesListAndFindTypes) {
   EXPECT_EQ(core.GetType("system.INT32", true), TypeOf<int>());
   EXPECT_FALSE(core.GetType("System.Missing"));
   EXPECT_EQ(FindType("System.Collections.Generic.IList`1"), Builtins().listOf);
-  EXPECT_EQ(FindType("engine.vec3", true).FullName(), "Engine.Vec3");
+  EXPECT_EQ(FindType("system.collections.generic.list`1", true), Builtins().list);
   EXPECT_EQ(TypeOf<int>().GetAssembly(), core);
-  EXPECT_EQ(FindAssembly("Engine"), assemblies[1]);
+  EXPECT_EQ(FindAssembly("System.Private.CoreLib"), core);
   EXPECT_FALSE(FindAssembly("Nope"));
 }
 

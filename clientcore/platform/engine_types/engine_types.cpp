@@ -1,9 +1,10 @@
-#include "clientcore/platform/engine/engine_types.h"
+#include "clientcore/platform/engine_types/engine_types.h"
 
 #include <mutex>
 #include <vector>
 
-#include "clientcore/platform/engine/named_colors.h"
+#include "clientcore/platform/engine_types/engine_value_types.h"
+#include "clientcore/platform/engine_types/named_colors.h"
 #include "clientcore/platform/errors.h"
 #include "clientcore/platform/types/internal/type_data.h"
 
@@ -37,8 +38,8 @@ types::internal::ValueOps HandleOps() {
   // "Panel (Game.RedDot)", as the engine's objects describe themselves.
   ops.toString = [](const BoxedValue& v) {
     Component* c = HandleOf(v.Address()).Get();
-    return (c ? c->Owner().Name() : std::string("null")) + " (" + std::string(v.Type().FullName()) +
-           ")";
+    return (c ? c->Owner().GetName() : std::string("null")) + " (" +
+           std::string(v.Type().GetFullName()) + ")";
   };
   return ops;
 }
@@ -66,7 +67,7 @@ void RegisterSceneObjectAndComponent() {
     return std::hash<SceneObject>{}(*static_cast<const SceneObject*>(a));
   };
   objectOps.toString = [](const BoxedValue& v) {
-    return static_cast<const SceneObject*>(v.Address())->Name() + " (Engine.SceneObject)";
+    return static_cast<const SceneObject*>(v.Address())->GetName() + " (Engine.SceneObject)";
   };
   auto& object =
       NewHandleType(engine, "Engine.SceneObject", typeid(SceneObject),
@@ -99,6 +100,7 @@ void AddNamedColours() {
 void RegisterEngineTypes() {
   static std::once_flag once;
   std::call_once(once, [] {
+    Platform::Types::internal::RegisterEngineValueTypes();
     RegisterSceneObjectAndComponent();
     AddNamedColours();
   });
@@ -117,7 +119,7 @@ TypeRef ComponentTypeOf(const Component& component) {
 
 BoxedValue GetComponent(SceneObject object, TypeRef componentType) {
   if (!object || !componentType) return BoxedValue();
-  for (const Handle& handle : object.Components()) {
+  for (const Handle& handle : object.GetComponents()) {
     const Component* c = handle.Get();
     if (c && componentType.IsAssignableFrom(ComponentTypeOf(*c))) return types::Box(handle);
   }
