@@ -124,7 +124,7 @@ void CurlDownloadBackend::Publish() {
     internal::DownloadState& state = *result.state;
     if (state.disposed.load()) continue;
     state.error = std::move(result.error);
-    state.bytes = std::move(result.bytes);
+    state.bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(result.bytes));
     state.done = true;
   }
   // Every answer of a handle, progress included, changes here and only here.

@@ -17,15 +17,15 @@ float RealDownloadHandle::Progress() const {
 
 const std::vector<std::uint8_t>& RealDownloadHandle::Bytes() {
   static const std::vector<std::uint8_t> kNone;
-  return Succeeded() ? state_->bytes : kNone;
+  return Succeeded() && state_->bytes ? *state_->bytes : kNone;
 }
 
 std::shared_ptr<AssetBundle> RealDownloadHandle::GetAssetBundle() {
   if (!Succeeded()) return nullptr;
   if (!bundleLoaded_) {
     bundleLoaded_ = true;
-    // The handle keeps its bytes for Bytes(); the bundle gets its own copy.
-    bundle_ = AssetBundle::LoadFromMemory(state_->bytes);
+    // The bundle reads the handle's own bytes: no second copy.
+    bundle_ = AssetBundle::LoadFromShared(state_->bytes);
   }
   return bundle_;
 }
@@ -39,8 +39,12 @@ void RealDownloadHandle::Dispose() {
     state_->done = true;
     state_->error = "download disposed";
   }
-  inbox_->buffers.Give(std::exchange(state_->bytes, {}));
   bundle_.reset();
+  // The buffer goes back to the pool unless a bundle the caller still holds
+  // reads from it.
+  if (auto bytes = std::exchange(state_->bytes, nullptr); bytes && bytes.use_count() == 1) {
+    inbox_->buffers.Give(std::move(*bytes));
+  }
 }
 
 }  // namespace Engine::internal

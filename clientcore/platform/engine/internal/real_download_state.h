@@ -62,7 +62,8 @@ struct DownloadState {
   std::int64_t shownExpected = -1;
   bool done = false;
   std::string error;
-  std::vector<std::uint8_t> bytes;
+  // Shared with the bundle loaded from them: one copy of a download.
+  std::shared_ptr<std::vector<std::uint8_t>> bytes;
 };
 
 // A finished transfer on its way from the loop to the main thread.
