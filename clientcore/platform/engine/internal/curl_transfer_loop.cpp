@@ -392,6 +392,7 @@ CurlTransferLoop::CurlTransferLoop(const CurlDownloadBackend::Settings& settings
                                    DownloadCacheWorkers& disk)
     : settings_(settings), cache_(cache), inbox_(inbox), disk_(disk), multi_(curl_multi_init()) {
   if (multi_ == nullptr) throw std::runtime_error("libcurl: cannot create a multi handle");
+  curl_multi_setopt(multi_, CURLMOPT_PIPELINING, static_cast<long>(CURLPIPE_MULTIPLEX));
 }
 
 CurlTransferLoop::~CurlTransferLoop() {
@@ -508,6 +509,11 @@ void CurlTransferLoop::StartTransfer(std::shared_ptr<DownloadState> state) {
   curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  // HTTP/2 where the server offers it in the TLS handshake (ALPN); then the
+  // transfers to one host share one connection, and a new transfer waits for
+  // that connection rather than opening another.
+  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+  curl_easy_setopt(easy, CURLOPT_PIPEWAIT, 1L);
   if (!settings_.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, settings_.caFile.c_str());
   if (const auto& size = state->request.size) {
     state->expected.store(static_cast<std::int64_t>(*size), std::memory_order_relaxed);
