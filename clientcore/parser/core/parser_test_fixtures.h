@@ -112,7 +112,36 @@ class AdditionGrammar : public UnitTest::IUTGrammarConstruct {
   std::string_view TriggerCharacters() const override { return "+"; }
 };
 
-// Registers the fixture classes once per process; every test calls it first.
+// Types whose names exercise the type-name searches: case variants, the
+// default namespaces' order, and one full name in two assemblies.
+struct NameTypes {
+  TypeRef probe, probeUpper, engineGadget, engineUiGadget, widget, twinFirst, twinSecond;
+};
+
+inline const NameTypes& CoreTestNameTypes() {
+  static const NameTypes types = [] {
+    using Platform::Types::TypeKind;
+    Platform::Types::AssemblyBuilder first("ParserCoreTest.Names");
+    NameTypes t;
+    t.probe = first.Dynamic(TypeKind::Class, "ParserCoreTest.Names.Probe").Type();
+    t.probeUpper = first.Dynamic(TypeKind::Class, "ParserCoreTest.Names.PROBE").Type();
+    t.engineUiGadget = first.Dynamic(TypeKind::Class, "Engine.UI.Gadget").Type();
+    t.engineGadget = first.Dynamic(TypeKind::Class, "Engine.Gadget").Type();
+    t.widget = first.Dynamic(TypeKind::Class, "Velmor.Dranik.Widget").Type();
+    t.twinFirst = first.Dynamic(TypeKind::Class, "Velmor.Dranik.Twin").Type();
+    Platform::Types::AssemblyBuilder second("ParserCoreTest.Names.Second");
+    t.twinSecond = second.Dynamic(TypeKind::Class, "Velmor.Dranik.Twin").Type();
+    return t;
+  }();
+  return types;
+}
+
+// The discovery fixtures (injection_loader_test.cpp registers them).
+void RegisterDiscoveryFixtures();
+
+// Registers every fixture type once per process, in a fixed order, before
+// any test looks a type up by name (the type-name tables list the assemblies
+// loaded at their first use). Every test calls it first.
 inline void RegisterCoreTestAssembly() {
   static const bool registered = [] {
     UnitTest::RegisterParserCoreTypes();
@@ -123,6 +152,8 @@ inline void RegisterCoreTestAssembly() {
     UnitTest::RegisterPluginClass<ListParser, UnitTest::GenericUTParser>(
         assembly, "ParserCoreTest.ListParser");
     UnitTest::RegisterPluginClass<AdditionGrammar>(assembly, "ParserCoreTest.AdditionGrammar");
+    CoreTestNameTypes();
+    RegisterDiscoveryFixtures();
     return true;
   }();
   (void)registered;
