@@ -4,6 +4,7 @@
 // registered class names (ParserCoreTest.IntParser, ...).
 #pragma once
 
+#include <atomic>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -16,6 +17,7 @@
 #include "clientcore/parser/core/basic_ut_parser.h"
 #include "clientcore/parser/core/generic_ut_parser.h"
 #include "clientcore/parser/core/iut_grammar_construct.h"
+#include "clientcore/parser/core/no_inject_attribute.h"
 #include "clientcore/parser/core/parser_input_exception.h"
 #include "clientcore/parser/core/plugin_registration.h"
 #include "clientcore/parser/core/text_processing.h"
@@ -136,8 +138,91 @@ inline const NameTypes& CoreTestNameTypes() {
   return types;
 }
 
-// The discovery fixtures (injection_loader_test.cpp registers them).
-void RegisterDiscoveryFixtures();
+// Discovery fixtures: parser classes that differ in how they are registered
+// and constructed, in the assembly "ParserCoreTest.Discovery".
+namespace Discovery {
+
+using UnitTest::IUTGrammarConstruct;
+using UnitTest::IUTParser;
+using UnitTest::RecursiveParser;
+
+// A parser that accepts nothing; the fixtures below differ in how they are
+// registered and constructed.
+class NullParser : public IUTParser {
+ public:
+  std::int32_t Priority() const override { return 0; }
+  bool CanParse(TypeRef) override { return false; }
+  BoxedValue Parse(std::string_view, TypeRef, const RecursiveParser&) override { return {}; }
+};
+
+inline std::atomic<int> firstConstructions{0};
+
+class DiscoveredFirst : public NullParser {
+ public:
+  DiscoveredFirst() { ++firstConstructions; }
+};
+class NeedsArgument : public NullParser {
+ public:
+  explicit NeedsArgument(int) {}
+};
+class Marked : public NullParser {};
+class SubOfMarked : public Marked {};
+class AbstractFixture : public IUTParser {
+ public:
+  std::int32_t Priority() const override { return 0; }
+};
+class ClosedGenericFixture : public UnitTest::GenericUTParser {
+ public:
+  ClosedGenericFixture()
+      : GenericUTParser(Platform::Types::Builtins().list.MakeGenericType({TypeOf<int>()})) {}
+
+ protected:
+  BoxedValue Parse(std::string_view, TypeRef) override { return {}; }
+};
+class NotGenericFixture : public UnitTest::GenericUTParser {
+ public:
+  NotGenericFixture() : GenericUTParser(TypeOf<int>()) {}
+
+ protected:
+  BoxedValue Parse(std::string_view, TypeRef) override { return {}; }
+};
+class NotAPlugin {};
+class DiscoveredGrammar : public IUTGrammarConstruct {
+ public:
+  std::int32_t Precedence() const override { return 0; }
+  bool Match(std::string_view, TypeRef) override { return false; }
+  BoxedValue Parse(std::string_view, TypeRef, const RecursiveParser&) override { return {}; }
+};
+class DiscoveredLast : public UnitTest::BasicUTParser<bool> {
+ protected:
+  bool Parse(std::string_view) override { return true; }
+};
+
+inline constexpr std::string_view kDiscovery = "ParserCoreTest.Discovery";
+
+}  // namespace Discovery
+
+inline void RegisterDiscoveryFixtures() {
+  using namespace Discovery;
+  using UnitTest::RegisterPluginClass;
+  Platform::Types::AssemblyBuilder a(kDiscovery);
+  RegisterPluginClass<DiscoveredFirst>(a, "ParserCoreTest.Discovery.DiscoveredFirst");
+  RegisterPluginClass<NeedsArgument>(a, "ParserCoreTest.Discovery.NeedsArgument")
+      .Constructor<int>();
+  RegisterPluginClass<Marked>(a, "ParserCoreTest.Discovery.Marked")
+      .Attribute(Platform::Types::Box(std::make_shared<UnitTest::NoInjectAttribute>()));
+  RegisterPluginClass<SubOfMarked, Marked>(a, "ParserCoreTest.Discovery.SubOfMarked");
+  RegisterPluginClass<AbstractFixture>(a, "ParserCoreTest.Discovery.AbstractFixture");
+  RegisterPluginClass<UnitTest::BasicUTParser<std::int16_t>>(
+      a, "ParserCoreTest.Discovery.BasicUTParserOfShort");
+  RegisterPluginClass<ClosedGenericFixture, UnitTest::GenericUTParser>(
+      a, "ParserCoreTest.Discovery.ClosedGenericFixture");
+  RegisterPluginClass<NotGenericFixture, UnitTest::GenericUTParser>(
+      a, "ParserCoreTest.Discovery.NotGenericFixture");
+  a.Class<NotAPlugin>("ParserCoreTest.Discovery.NotAPlugin").Constructor<>();
+  RegisterPluginClass<DiscoveredGrammar>(a, "ParserCoreTest.Discovery.DiscoveredGrammar");
+  RegisterPluginClass<DiscoveredLast>(a, "ParserCoreTest.Discovery.DiscoveredLast");
+}
 
 // Registers every fixture type once per process, in a fixed order, before
 // any test looks a type up by name (the type-name tables list the assemblies
