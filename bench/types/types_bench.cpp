@@ -116,7 +116,7 @@ void BM_FindTypeAcrossAssemblies(benchmark::State& state) {
 void BM_HashMapLookupName(benchmark::State& state) {
   std::unordered_map<std::string, int> map;
   for (TypeRef t : FindAssembly("System.Private.CoreLib").GetTypes())
-    map.emplace(std::string(t.FullName()), 1);
+    map.emplace(std::string(t.GetFullName()), 1);
   const std::string name = "System.Collections.Generic.Dictionary`2";
   for (auto _ : state) benchmark::DoNotOptimize(map.find(name));
 }

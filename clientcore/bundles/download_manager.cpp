@@ -234,8 +234,7 @@ std::shared_ptr<Engine::AssetBundle> DownloadManager::LoadAssetBundleImmediate(
   std::optional<std::vector<std::uint8_t>> bytes = Platform::Files::ReadBytes(fullPath);
   if (!bytes) return nullptr;
   // Silent by contract: callers log in their own words ("Load BMData failed.").
-  std::string ignoredReason;
-  return Engine::AssetBundle::TryLoadFromMemory(std::move(*bytes), ignoredReason);
+  return Engine::AssetBundle::TryLoadFromMemory(std::move(*bytes)).bundle;
 }
 
 // --- Addressing ----------------------------------------------------------------

@@ -27,7 +27,7 @@ TEST_F(InstanceTest, OneManagerOnAKeptObjectNamedDownloadManager) {
   DownloadManager& second = DownloadManager::Instance();
   EXPECT_EQ(&first, &second);
   const Engine::SceneObject owner = first.Owner();
-  EXPECT_EQ(owner.Name(), "Download Manager");
+  EXPECT_EQ(owner.GetName(), "Download Manager");
   EXPECT_TRUE(owner.IsKeptAcrossSceneLoads());
   EXPECT_EQ(owner.GetComponent<DownloadManager>().Get(), &first);
   EXPECT_EQ(Warnings(), Strings{"Init bundle data by original config."});

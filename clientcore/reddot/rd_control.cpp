@@ -32,7 +32,7 @@ void RDControl::OnCreated() {
 void RDControl::OnEnabled() { UpdateReadPoint(); }
 
 void RDControl::OnDisabled() {
-  if (readDot.IsAlive() && readDot.ActiveSelf()) readDot.SetActive(false);
+  if (readDot.IsAlive() && readDot.IsActiveSelf()) readDot.SetActive(false);
 }
 
 void RDControl::OnDestroyed() {
@@ -52,7 +52,7 @@ void RDControl::RegisterEvent(std::optional<std::string> newEventStr, bool dereg
 }
 
 void RDControl::RDEvent_UpdateReadPoint(bool setActive) {
-  if (Enabled() && readDot.IsAlive() && readDot.ActiveSelf() != setActive)
+  if (Enabled() && readDot.IsAlive() && readDot.IsActiveSelf() != setActive)
     readDot.SetActive(setActive);
 }
 

@@ -45,31 +45,31 @@ TEST_F(RDControlTest, CreationBindsAndEnablingShowsTheSumUnderTheKey) {
   Registry().Fresh(Key(".a"), 2);
   auto control = Attach(Key(), true);
   EXPECT_TRUE(control->IsRegister());
-  EXPECT_TRUE(marker_.ActiveSelf());
+  EXPECT_TRUE(marker_.IsActiveSelf());
   EXPECT_EQ(control->EventStr(), Key());
 }
 
 TEST_F(RDControlTest, NotificationsFollowTheKeyRefreshedLast) {
   auto control = Attach(Key(), true);
-  EXPECT_FALSE(marker_.ActiveSelf());
+  EXPECT_FALSE(marker_.IsActiveSelf());
   Registry().Fresh(Key(".a"), 1);
-  EXPECT_TRUE(marker_.ActiveSelf());
+  EXPECT_TRUE(marker_.IsActiveSelf());
   Registry().Fresh(Key(".b"), 3);
   Registry().Fresh(Key(".a"), 0);
-  EXPECT_FALSE(marker_.ActiveSelf()) << "the changed key's own state, not the sum";
+  EXPECT_FALSE(marker_.IsActiveSelf()) << "the changed key's own state, not the sum";
   EXPECT_TRUE(Registry().CanShow(Key()));
   control->SetEnabled(false);
   control->SetEnabled(true);
-  EXPECT_TRUE(marker_.ActiveSelf()) << "every enabling shows the sum again";
+  EXPECT_TRUE(marker_.IsActiveSelf()) << "every enabling shows the sum again";
 }
 
 TEST_F(RDControlTest, WithoutAwakeOnRegisterTheSceneKeyIsShownButNotBound) {
   Registry().Fresh(Key(), 1);
   auto control = Attach(Key(), false);
   EXPECT_FALSE(control->IsRegister());
-  EXPECT_TRUE(marker_.ActiveSelf());
+  EXPECT_TRUE(marker_.IsActiveSelf());
   Registry().Fresh(Key(), 0);
-  EXPECT_TRUE(marker_.ActiveSelf()) << "not bound: no notification";
+  EXPECT_TRUE(marker_.IsActiveSelf()) << "not bound: no notification";
 }
 
 TEST_F(RDControlTest, RegReadDotWithTheHeldKeyDoesNothing) {
@@ -77,7 +77,7 @@ TEST_F(RDControlTest, RegReadDotWithTheHeldKeyDoesNothing) {
   Registry().Fresh(Key(), 1);
   control->RegReadDot(Key());
   EXPECT_FALSE(control->IsRegister()) << "also when that key was never bound";
-  EXPECT_FALSE(marker_.ActiveSelf());
+  EXPECT_FALSE(marker_.IsActiveSelf());
 }
 
 TEST_F(RDControlTest, RebindingLeavesTheFirstKeyAndShowsTheSecondKeysSum) {
@@ -86,20 +86,20 @@ TEST_F(RDControlTest, RebindingLeavesTheFirstKeyAndShowsTheSecondKeysSum) {
   control->RegReadDot(Key(".second"));
   EXPECT_TRUE(control->IsRegister());
   EXPECT_EQ(control->EventStr(), Key(".second"));
-  EXPECT_TRUE(marker_.ActiveSelf());
+  EXPECT_TRUE(marker_.IsActiveSelf());
   Registry().Fresh(Key(".first"), 0);  // new key: announced false to the first key's listeners
-  EXPECT_TRUE(marker_.ActiveSelf()) << "the first key no longer reaches the element";
+  EXPECT_TRUE(marker_.IsActiveSelf()) << "the first key no longer reaches the element";
   Registry().Fresh(Key(".second.x"), 0);
-  EXPECT_FALSE(marker_.ActiveSelf());
+  EXPECT_FALSE(marker_.IsActiveSelf());
 }
 
 TEST_F(RDControlTest, UnRegReadDotOfAnUnboundSceneKeyKeepsItAndHidesTheMarker) {
   Registry().Fresh(Key(), 1);
   auto control = Attach(Key(), false);
-  ASSERT_TRUE(marker_.ActiveSelf());
+  ASSERT_TRUE(marker_.IsActiveSelf());
   control->UnRegReadDot();
   EXPECT_EQ(control->EventStr(), Key());
-  EXPECT_FALSE(marker_.ActiveSelf());
+  EXPECT_FALSE(marker_.IsActiveSelf());
 }
 
 TEST_F(RDControlTest, UnRegReadDotUnbindsAndForgetsTheKey) {
@@ -108,12 +108,12 @@ TEST_F(RDControlTest, UnRegReadDotUnbindsAndForgetsTheKey) {
   control->UnRegReadDot();
   EXPECT_FALSE(control->IsRegister());
   EXPECT_EQ(control->EventStr(), std::nullopt);
-  EXPECT_FALSE(marker_.ActiveSelf());
+  EXPECT_FALSE(marker_.IsActiveSelf());
   Registry().Fresh(Key(), 2);
-  EXPECT_FALSE(marker_.ActiveSelf());
+  EXPECT_FALSE(marker_.IsActiveSelf());
   control->UnRegReadDot();  // no key any more: nothing
   control->UpdateReadPoint();
-  EXPECT_FALSE(marker_.ActiveSelf());
+  EXPECT_FALSE(marker_.IsActiveSelf());
 }
 
 TEST_F(RDControlTest, ADisabledComponentBindsButLeavesTheMarkerUntilEnabled) {
@@ -122,34 +122,34 @@ TEST_F(RDControlTest, ADisabledComponentBindsButLeavesTheMarkerUntilEnabled) {
   Registry().Fresh(Key(), 1);
   control->RegReadDot(Key());
   EXPECT_TRUE(control->IsRegister());
-  EXPECT_FALSE(marker_.ActiveSelf());
+  EXPECT_FALSE(marker_.IsActiveSelf());
   Registry().Fresh(Key(".x"), 1);
-  EXPECT_FALSE(marker_.ActiveSelf()) << "notifications change nothing while disabled";
+  EXPECT_FALSE(marker_.IsActiveSelf()) << "notifications change nothing while disabled";
   control->SetEnabled(true);
-  EXPECT_TRUE(marker_.ActiveSelf());
+  EXPECT_TRUE(marker_.IsActiveSelf());
 }
 
 TEST_F(RDControlTest, DisablingHidesTheMarkerAndKeepsTheBinding) {
   Registry().Fresh(Key(), 1);
   auto control = Attach(Key(), true);
-  ASSERT_TRUE(marker_.ActiveSelf());
+  ASSERT_TRUE(marker_.IsActiveSelf());
   element_.SetActive(false);  // the engine disables the component
-  EXPECT_FALSE(marker_.ActiveSelf());
+  EXPECT_FALSE(marker_.IsActiveSelf());
   EXPECT_TRUE(control->IsRegister());
   element_.SetActive(true);
-  EXPECT_TRUE(marker_.ActiveSelf());
+  EXPECT_TRUE(marker_.IsActiveSelf());
 }
 
 TEST_F(RDControlTest, DestroyingABoundComponentDeregistersAndKeepsTheEntry) {
   auto control = Attach(Key(), true);
   Registry().Fresh(Key(".x"), 3);
-  ASSERT_TRUE(marker_.ActiveSelf());
+  ASSERT_TRUE(marker_.IsActiveSelf());
   element_.Destroy();
   EXPECT_FALSE(control);
-  EXPECT_FALSE(marker_.ActiveSelf()) << "its disabled step ran first";
+  EXPECT_FALSE(marker_.IsActiveSelf()) << "its disabled step ran first";
   marker_.SetActive(true);
   Registry().Fresh(Key(".x"), 0);
-  EXPECT_TRUE(marker_.ActiveSelf()) << "no listener of the destroyed component is left";
+  EXPECT_TRUE(marker_.IsActiveSelf()) << "no listener of the destroyed component is left";
   Registry().Fresh(Key(".x"), 5);
   EXPECT_EQ(Registry().CanShowCount(Key()), 5);
 
@@ -167,13 +167,13 @@ TEST_F(RDControlTest, ElementsOnOneKeyAreBoundSeparately) {
   auto first = Attach(Key(), true);
   auto second = SceneObject::Create("Other").AddComponent<RDControl>(Key(), otherMarker, true);
   Registry().Fresh(Key(), 1);
-  EXPECT_TRUE(marker_.ActiveSelf());
-  EXPECT_TRUE(otherMarker.ActiveSelf());
+  EXPECT_TRUE(marker_.IsActiveSelf());
+  EXPECT_TRUE(otherMarker.IsActiveSelf());
   first->UnRegReadDot();
   marker_.SetActive(true);
   Registry().Fresh(Key(), 0);
-  EXPECT_FALSE(otherMarker.ActiveSelf());
-  EXPECT_TRUE(marker_.ActiveSelf()) << "only the first element was unbound";
+  EXPECT_FALSE(otherMarker.IsActiveSelf());
+  EXPECT_TRUE(marker_.IsActiveSelf()) << "only the first element was unbound";
   EXPECT_TRUE(second->IsRegister());
 }
 

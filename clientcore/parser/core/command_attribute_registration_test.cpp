@@ -42,8 +42,8 @@ TEST_F(CommandAttributeRegistrationTest, AttributesAreFacilityTypes) {
   const TypeRef parameter = TypeOf<CommandParameterDescriptionAttribute>();
   ASSERT_TRUE(command);
   ASSERT_TRUE(parameter);
-  EXPECT_EQ(command.FullName(), "UnitTest.CommandAttribute");
-  EXPECT_EQ(parameter.FullName(), "UnitTest.CommandParameterDescriptionAttribute");
+  EXPECT_EQ(command.GetFullName(), "UnitTest.CommandAttribute");
+  EXPECT_EQ(parameter.GetFullName(), "UnitTest.CommandParameterDescriptionAttribute");
   EXPECT_TRUE(Builtins().attribute.IsAssignableFrom(command));
   EXPECT_TRUE(Builtins().attribute.IsAssignableFrom(parameter));
 }

@@ -76,7 +76,7 @@ const ReflectionExtensions::Tables& ReflectionExtensions::GetTables() {
 std::string ReflectionExtensions::GetDisplayName(TypeRef type, bool includeNamespace) {
   RequireType(type);
   const Tables& tables = GetTables();
-  if (type.IsGenericParameter()) return std::string(type.Name());
+  if (type.IsGenericParameter()) return std::string(type.GetName());
   if (type.IsArray())
     return GetDisplayName(type.GetElementType(), includeNamespace) + "[" +
            Commas(type.GetArrayRank()) + "]";
@@ -98,12 +98,13 @@ std::string ReflectionExtensions::GetDisplayName(TypeRef type, bool includeNames
         out += (i ? ", " : "") + GetDisplayName(arguments[i], includeNamespace);
       return out + ">";
     }
-    std::string name(includeNamespace ? type.FullName() : type.Name());
+    std::string name(includeNamespace ? type.GetFullName() : type.GetName());
     return CutBefore(name, '`') + "<" + Commas(type.GetGenericArguments().size()) + ">";
   }
   if (type.IsNested())
-    return GetDisplayName(type.DeclaringType(), includeNamespace) + "." + std::string(type.Name());
-  return std::string(includeNamespace ? type.FullName() : type.Name());
+    return GetDisplayName(type.GetDeclaringType(), includeNamespace) + "." +
+           std::string(type.GetName());
+  return std::string(includeNamespace ? type.GetFullName() : type.GetName());
 }
 
 std::string ReflectionExtensions::GetTupleDisplayName(TypeRef type, bool includeNamespace) {
@@ -219,7 +220,7 @@ bool ReflectionExtensions::AreMethodsEqual(MethodInfo a, MethodInfo b) {
     std::span<const TypeRef> ga = a.GetGenericArguments(), gb = b.GetGenericArguments();
     if (ga.size() != gb.size()) return false;
     for (std::size_t i = 0; i < ga.size(); ++i)
-      if (ga[i].Name() != gb[i].Name()) return false;
+      if (ga[i].GetName() != gb[i].GetName()) return false;
   }
   return true;
 }

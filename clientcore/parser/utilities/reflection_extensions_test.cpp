@@ -238,7 +238,7 @@ TEST(CastTest, SameTypeStandardConversionAndOperators) {
 }
 
 MethodInfo Method(TypeRef type, std::string_view name, std::size_t nth = 0) {
-  for (const MethodInfo& m : type.DeclaredMethods())
+  for (const MethodInfo& m : type.GetDeclaredMethods())
     if (m.Name() == name && nth-- == 0) return m;
   return MethodInfo();
 }

@@ -26,9 +26,9 @@ SceneObject SceneObjectExtensions::Find(std::string_view name, bool includeInact
 }
 
 SceneObject SceneObjectExtensions::Find(std::string_view name, SceneObject root) {
-  if (root.Name() == name) return root;
-  for (std::size_t i = 0; i < root.ChildCount(); ++i) {
-    if (SceneObject found = Find(name, root.Child(i))) return found;
+  if (root.GetName() == name) return root;
+  for (std::size_t i = 0; i < root.GetChildCount(); ++i) {
+    if (SceneObject found = Find(name, root.GetChild(i))) return found;
   }
   return {};
 }
@@ -40,8 +40,8 @@ SceneObject SceneObjectExtensions::FromCache(std::string_view name, bool include
   const auto entry = cache.find(name);
   if (entry == cache.end()) return {};
   const SceneObject& cached = entry->second;
-  if (!cached.IsAlive() || cached.Name() != name) return {};
-  if (!includeInactive && !cached.ActiveInHierarchy()) return {};
+  if (!cached.IsAlive() || cached.GetName() != name) return {};
+  if (!includeInactive && !cached.IsActiveInHierarchy()) return {};
   return cached;
 }
 
@@ -61,8 +61,7 @@ SceneObject SceneObjectExtensions::FindInLoadedScenes(std::string_view name) {
   for (int buildIndex = 0; buildIndex < sceneCount; ++buildIndex) {
     const Engine::Scene scene = Engine::SceneManager::GetSceneByBuildIndex(buildIndex);
     if (!scene.IsLoaded()) continue;
-    roots.clear();
-    scene.GetRootSceneObjects(roots);
+    scene.FillRootSceneObjects(roots);
     for (const SceneObject& root : roots) {
       if (SceneObject found = Find(name, root)) return found;
     }
@@ -73,7 +72,7 @@ SceneObject SceneObjectExtensions::FindInLoadedScenes(std::string_view name) {
 SceneObject SceneObjectExtensions::FindAmongAllInstances(std::string_view name) {
   for (const SceneObject& object : SceneObject::AllInstances()) {
     if (Engine::HasFlag(object.GetHideFlags(), Engine::HideFlags::HideInHierarchy)) continue;
-    if (object.Name() == name) return object.IsAlive() ? object : SceneObject();
+    if (object.GetName() == name) return object.IsAlive() ? object : SceneObject();
   }
   return {};
 }

@@ -58,7 +58,7 @@ TEST_F(SceneObjectExtensionsTest, SearchesEveryLoadedBuildScene) {
   ASSERT_TRUE(Engine::SceneManager::SetActiveScene(Engine::SceneManager::GetSceneByName("Second")));
   SceneObject shop = SceneObject::Create("Shop");
   shop.SetActive(false);
-  EXPECT_EQ(shop.GetScene().BuildIndex(), 1);
+  EXPECT_EQ(shop.GetScene().GetBuildIndex(), 1);
   EXPECT_EQ(SceneObjectExtensions::Find("Shop", true), shop);
 }
 

@@ -146,31 +146,30 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_
   return LoadFromMemory(std::move(bytes), kDefaultMaxEntrySize);
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::TryLoadFromMemory(std::vector<std::uint8_t> bytes,
-                                                            std::string& reason,
-                                                            std::uint64_t maxEntrySize) {
+BundleLoadResult AssetBundle::TryLoadFromMemory(std::vector<std::uint8_t> bytes,
+                                                std::uint64_t maxEntrySize) {
+  auto refuse = [](std::string reason) { return BundleLoadResult{nullptr, std::move(reason)}; };
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
   if (source == nullptr) {
-    reason = zip_error_strerror(&error);
+    std::string reason = zip_error_strerror(&error);
     zip_error_fini(&error);
-    return nullptr;
+    return refuse(std::move(reason));
   }
   ZipPtr archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
   if (archive == nullptr) {
-    reason = std::string("the data is no zip archive (") + zip_error_strerror(&error) + ")";
+    std::string reason =
+        std::string("the data is no zip archive (") + zip_error_strerror(&error) + ")";
     zip_error_fini(&error);
     zip_source_free(source);
-    return nullptr;
+    return refuse(std::move(reason));
   }
   zip_error_fini(&error);
   // libzip shows a NUL inside an entry name as a blank, so the raw names of
   // the central directory are checked as well.
-  if (std::string problem = internal::CheckRawEntryNames(bytes); !problem.empty()) {
-    reason = problem;
-    return nullptr;
-  }
+  if (std::string problem = internal::CheckRawEntryNames(bytes); !problem.empty())
+    return refuse(std::move(problem));
 
   std::vector<ZipAssetBundle::Entry> entries;
   zip_int64_t count = zip_get_num_entries(archive.get(), 0);
@@ -179,32 +178,30 @@ std::shared_ptr<AssetBundle> AssetBundle::TryLoadFromMemory(std::vector<std::uin
     zip_stat_init(&stat);
     if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &stat) != 0 ||
         (stat.valid & (ZIP_STAT_NAME | ZIP_STAT_SIZE)) != (ZIP_STAT_NAME | ZIP_STAT_SIZE)) {
-      reason =
-          "entry " + std::to_string(i) + " cannot be read (" + zip_strerror(archive.get()) + ")";
-      return nullptr;
+      return refuse("entry " + std::to_string(i) + " cannot be read (" +
+                    zip_strerror(archive.get()) + ")");
     }
     std::string name = stat.name;
     if (!internal::IsSafeEntryName(name)) {
-      reason = "the entry '" + name + "' has a name that leaves the bundle.";
-      return nullptr;
+      return refuse("the entry '" + name + "' has a name that leaves the bundle.");
     }
     if (stat.size > maxEntrySize) {
-      reason = "the entry '" + name + "' is " + std::to_string(stat.size) +
-               " bytes, over the limit of " + std::to_string(maxEntrySize) + " bytes.";
-      return nullptr;
+      return refuse("the entry '" + name + "' is " + std::to_string(stat.size) +
+                    " bytes, over the limit of " + std::to_string(maxEntrySize) + " bytes.");
     }
     if (name.back() == '/') continue;  // a folder
     entries.push_back({std::move(name), static_cast<zip_uint64_t>(i), stat.size});
   }
-  return std::make_shared<ZipAssetBundle>(std::move(bytes), std::move(archive), std::move(entries));
+  return {
+      std::make_shared<ZipAssetBundle>(std::move(bytes), std::move(archive), std::move(entries)),
+      {}};
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_t> bytes,
                                                          std::uint64_t maxEntrySize) {
-  std::string reason;
-  std::shared_ptr<AssetBundle> bundle = TryLoadFromMemory(std::move(bytes), reason, maxEntrySize);
-  if (!bundle) LogLoadFailure(reason);
-  return bundle;
+  BundleLoadResult result = TryLoadFromMemory(std::move(bytes), maxEntrySize);
+  if (!result.bundle) LogLoadFailure(result.reason);
+  return std::move(result.bundle);
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& path) {

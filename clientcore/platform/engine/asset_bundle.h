@@ -23,6 +23,14 @@
 
 namespace Engine {
 
+class AssetBundle;
+
+// What TryLoadFromMemory answers: a bundle, or none and why.
+struct BundleLoadResult {
+  std::shared_ptr<AssetBundle> bundle;
+  std::string reason;  // empty when `bundle` is set
+};
+
 class AssetBundle {
  public:
   // The default entry size limit: an archive with a larger entry is refused.
@@ -33,11 +41,10 @@ class AssetBundle {
   static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<std::uint8_t> bytes);
   static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<std::uint8_t> bytes,
                                                      std::uint64_t maxEntrySize);
-  // LoadFromMemory without the log entry: on failure nullptr, with the reason
-  // in `reason`. For callers that report failures in their own words.
-  static std::shared_ptr<AssetBundle> TryLoadFromMemory(
-      std::vector<std::uint8_t> bytes, std::string& reason,
-      std::uint64_t maxEntrySize = kDefaultMaxEntrySize);
+  // LoadFromMemory without the log entry: on failure no bundle and the reason.
+  // For callers that report failures in their own words.
+  [[nodiscard]] static BundleLoadResult TryLoadFromMemory(
+      std::vector<std::uint8_t> bytes, std::uint64_t maxEntrySize = kDefaultMaxEntrySize);
   // The same for a file; nullptr when it is missing or no valid bundle.
   static std::shared_ptr<AssetBundle> LoadFromFile(const std::filesystem::path& path);
   static std::shared_ptr<AssetBundle> LoadFromFile(const std::filesystem::path& path,

@@ -13,10 +13,10 @@
 namespace Engine {
 namespace {
 
+using test_support::Journal;
+using test_support::Recorder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::Journal;
-using testing::Recorder;
 
 class ComponentTest : public ::testing::Test {
  protected:
@@ -38,7 +38,7 @@ TEST_F(ComponentTest, LifecycleRunsCreatedEnabledFramesDisabledDestroyedInOrder)
   EXPECT_THAT(journal, ElementsAre("r:created", "r:enabled", "r:frame", "r:frame", "r:disabled",
                                    "r:destroyed"));
   EXPECT_FALSE(recorder);
-  EXPECT_THAT(object.Components(), IsEmpty());
+  EXPECT_THAT(object.GetComponents(), IsEmpty());
 }
 
 TEST_F(ComponentTest, AttachToInactiveObjectRunsCreatedOnlyUntilActivated) {
@@ -80,8 +80,8 @@ TEST_F(ComponentTest, DeactivatingAnAncestorDisablesComponentsBelowIt) {
   child.SetParent(root);
   child.AddComponent<Recorder>(journal, "c");
   root.SetActive(false);
-  EXPECT_TRUE(child.ActiveSelf());
-  EXPECT_FALSE(child.ActiveInHierarchy());
+  EXPECT_TRUE(child.IsActiveSelf());
+  EXPECT_FALSE(child.IsActiveInHierarchy());
   engine->Tick();
   root.SetActive(true);
   EXPECT_THAT(journal, ElementsAre("c:created", "c:enabled", "c:disabled", "c:enabled"));
@@ -114,8 +114,8 @@ TEST_F(ComponentTest, OwnerIsAvailableDuringCreatedAndDestroyedSteps) {
   SceneObject object = SceneObject::Create("Owner");
   std::string seenInCreated, seenInDestroyed;
   auto recorder = object.AddComponent<Recorder>(
-      journal, "r", [&](Recorder& r) { seenInCreated = r.Owner().Name(); });
-  recorder->onDestroyed = [&](Recorder& r) { seenInDestroyed = r.Owner().Name(); };
+      journal, "r", [&](Recorder& r) { seenInCreated = r.Owner().GetName(); });
+  recorder->onDestroyed = [&](Recorder& r) { seenInDestroyed = r.Owner().GetName(); };
   object.Destroy();
   EXPECT_EQ(seenInCreated, "Owner");
   EXPECT_EQ(seenInDestroyed, "Owner");
@@ -224,11 +224,11 @@ TEST_F(ComponentTest, GetComponentFindsTheFirstOfATypeOrDerivedType) {
 
   EXPECT_TRUE(object.GetComponent<Base>() == derived);
   EXPECT_TRUE(object.GetComponent<Derived>() == derived);
-  EXPECT_TRUE(object.GetComponent<Component>() == object.Components()[0]);
+  EXPECT_TRUE(object.GetComponent<Component>() == object.GetComponents()[0]);
   EXPECT_FALSE(SceneObject::Create("empty").GetComponent<Other>());
-  EXPECT_EQ(object.Components().size(), 3u);
-  EXPECT_TRUE(object.Components()[0].As<Other>());
-  EXPECT_FALSE(object.Components()[0].As<Base>());
+  EXPECT_EQ(object.GetComponents().size(), 3u);
+  EXPECT_TRUE(object.GetComponents()[0].As<Other>());
+  EXPECT_FALSE(object.GetComponents()[0].As<Base>());
 }
 
 TEST_F(ComponentTest, RefFromPointerIdentifiesTheComponent) {

@@ -37,8 +37,8 @@ types::internal::ValueOps HandleOps() {
   // "Panel (Game.RedDot)", as the engine's objects describe themselves.
   ops.toString = [](const BoxedValue& v) {
     Component* c = HandleOf(v.Address()).Get();
-    return (c ? c->Owner().Name() : std::string("null")) + " (" + std::string(v.Type().FullName()) +
-           ")";
+    return (c ? c->Owner().GetName() : std::string("null")) + " (" +
+           std::string(v.Type().GetFullName()) + ")";
   };
   return ops;
 }
@@ -66,7 +66,7 @@ void RegisterSceneObjectAndComponent() {
     return std::hash<SceneObject>{}(*static_cast<const SceneObject*>(a));
   };
   objectOps.toString = [](const BoxedValue& v) {
-    return static_cast<const SceneObject*>(v.Address())->Name() + " (Engine.SceneObject)";
+    return static_cast<const SceneObject*>(v.Address())->GetName() + " (Engine.SceneObject)";
   };
   auto& object =
       NewHandleType(engine, "Engine.SceneObject", typeid(SceneObject),
@@ -117,7 +117,7 @@ TypeRef ComponentTypeOf(const Component& component) {
 
 BoxedValue GetComponent(SceneObject object, TypeRef componentType) {
   if (!object || !componentType) return BoxedValue();
-  for (const Handle& handle : object.Components()) {
+  for (const Handle& handle : object.GetComponents()) {
     const Component* c = handle.Get();
     if (c && componentType.IsAssignableFrom(ComponentTypeOf(*c))) return types::Box(handle);
   }

@@ -82,7 +82,8 @@ struct Platform::Types::TypeTraits<Engine::SceneObject> {
     return internal::SlotTypeOf<Engine::SceneObject>();
   }
   static BoxedValue Box(const Engine::SceneObject& object) {
-    return object.Id() == 0 ? BoxedValue() : BoxedValue::FromInline(Type(), &object, sizeof object);
+    return object.GetId() == 0 ? BoxedValue()
+                               : BoxedValue::FromInline(Type(), &object, sizeof object);
   }
   // Null gives the absent handle.
   static Engine::SceneObject Unbox(const BoxedValue& value) {

@@ -81,16 +81,16 @@ TEST_F(EngineTypesTest, HandleTypesAreRegisteredInTheEngineAssembly) {
 TEST_F(EngineTypesTest, GameFixtureReadsBackThroughTheFacility) {
   TypeRef dot = game_.GetType("Game.RedDot"), blinking = game_.GetType("Game.BlinkingDot");
   EXPECT_EQ(dot, TypeOf<RedDot>());
-  EXPECT_EQ(dot.BaseType(), TypeOf<Component>());
-  EXPECT_EQ(blinking.BaseType(), dot);
+  EXPECT_EQ(dot.GetBaseType(), TypeOf<Component>());
+  EXPECT_EQ(blinking.GetBaseType(), dot);
   EXPECT_EQ(Unbox<Team>(EnumParse(game_.GetType("Game.Team"), "Blue")), Team::Blue);
   TypeRef slotOfInt = game_.GetType("Game.Slot`1").MakeGenericType({TypeOf<int>()});
   EXPECT_EQ(slotOfInt, TypeOf<Slot<int>>());
   EXPECT_EQ(slotOfInt.CreateInstance().Type(), slotOfInt);
   TypeRef panel = game_.GetType("Game.Hud+Panel");
-  EXPECT_EQ(panel.DeclaringType(), game_.GetType("Game.Hud"));
+  EXPECT_EQ(panel.GetDeclaringType(), game_.GetType("Game.Hud"));
   EXPECT_EQ(Unbox<std::string>(panel.GetField("title").GetValue(panel.CreateInstance())), "hud");
-  MethodInfo add = TypeOf<Score>().DeclaredMethods()[0];
+  MethodInfo add = TypeOf<Score>().GetDeclaredMethods()[0];
   EXPECT_EQ(add.Name(), "op_Addition");
   EXPECT_EQ(Unbox<Score>(add.Invoke({}, {Box(Score{2}), Box(Score{5})})), Score{7});
 }

@@ -10,9 +10,9 @@
 namespace Engine {
 namespace {
 
+using test_support::Journal;
+using test_support::Recorder;
 using ::testing::ElementsAre;
-using testing::Journal;
-using testing::Recorder;
 
 // Counts pumps and records them in the journal, to show their place in a frame.
 class PumpRecorder final : public IDownloadBackend {
@@ -94,7 +94,7 @@ TEST(HeadlessEngineTest, EmptyBuildListStandsForOneMainScene) {
   options.buildScenes.clear();
   ScopedEngine engine(options);
   EXPECT_EQ(SceneManager::SceneCountInBuildSettings(), 1);
-  EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Main");
+  EXPECT_EQ(SceneManager::GetActiveScene().GetName(), "Main");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 //
 //   Engine::Routine Blink(Engine::SceneObject dot) {
 //     for (int i = 0; i < 3; ++i) {
-//       dot.SetActive(!dot.ActiveSelf());
+//       dot.SetActive(!dot.IsActiveSelf());
 //       co_await Engine::NextFrame();
 //     }
 //   }

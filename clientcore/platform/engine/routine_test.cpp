@@ -14,9 +14,9 @@
 namespace Engine {
 namespace {
 
+using test_support::Journal;
+using test_support::Recorder;
 using ::testing::ElementsAre;
-using testing::Journal;
-using testing::Recorder;
 
 Routine Count(Journal& journal, std::string name, int steps) {
   for (int i = 0; i < steps; ++i) {

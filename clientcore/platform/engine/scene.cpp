@@ -13,12 +13,12 @@ using internal::CurrentWorld;
 
 bool Scene::IsValid() const { return CurrentWorld().FindScene(*this) != nullptr; }
 
-const std::string& Scene::Name() const {
+const std::string& Scene::GetName() const {
   const internal::SceneRecord* record = CurrentWorld().FindScene(*this);
   return record != nullptr ? record->name : kNoName;
 }
 
-int Scene::BuildIndex() const {
+int Scene::GetBuildIndex() const {
   const internal::SceneRecord* record = CurrentWorld().FindScene(*this);
   return record != nullptr ? record->buildIndex : -1;
 }
@@ -28,16 +28,22 @@ bool Scene::IsLoaded() const {
   return record != nullptr && record->loaded;
 }
 
-void Scene::GetRootSceneObjects(std::vector<SceneObject>& roots) const {
-  roots.clear();
+std::vector<SceneObject> Scene::GetRootSceneObjects() const {
+  std::vector<SceneObject> roots;
+  FillRootSceneObjects(roots);
+  return roots;
+}
+
+void Scene::FillRootSceneObjects(std::vector<SceneObject>& buffer) const {
+  buffer.clear();
   internal::World& world = CurrentWorld();
   const internal::SceneRecord* record = world.FindScene(*this);
   if (record == nullptr || !record->loaded) return;
-  roots.reserve(record->roots.size());
-  for (internal::SlotId root : record->roots) roots.push_back(world.Handle(root));
+  buffer.reserve(record->roots.size());
+  for (internal::SlotId root : record->roots) buffer.push_back(world.Handle(root));
 }
 
-std::size_t Scene::RootCount() const {
+std::size_t Scene::GetRootCount() const {
   const internal::SceneRecord* record = CurrentWorld().FindScene(*this);
   return record != nullptr && record->loaded ? record->roots.size() : 0;
 }
@@ -54,7 +60,7 @@ Scene SceneManager::GetSceneByName(std::string_view name) {
   internal::World& world = CurrentWorld();
   for (int i = 0; i < world.BuildSceneCount(); ++i) {
     Scene scene = world.SceneAt(i);
-    if (scene.Name() == name) return scene;
+    if (scene.GetName() == name) return scene;
   }
   return {};
 }
@@ -76,7 +82,7 @@ bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
                          "': it is not in the build list.");
     return false;
   }
-  return CurrentWorld().LoadScene(scene.BuildIndex(), mode);
+  return CurrentWorld().LoadScene(scene.GetBuildIndex(), mode);
 }
 
 bool SceneManager::UnloadScene(int buildIndex) { return CurrentWorld().UnloadScene(buildIndex); }

@@ -12,10 +12,9 @@
 // beside the others; UnloadScene destroys the objects of one scene (the last
 // loaded build scene cannot be unloaded).
 //
-//   std::vector<Engine::SceneObject> roots;
 //   for (int i = 0; i < Engine::SceneManager::SceneCountInBuildSettings(); ++i) {
 //     Engine::Scene scene = Engine::SceneManager::GetSceneByBuildIndex(i);
-//     if (scene.IsLoaded()) scene.GetRootSceneObjects(roots);
+//     for (Engine::SceneObject root : scene.GetRootSceneObjects()) Visit(root);
 //   }
 //
 // Scene handles resolve in the current engine. Thread-safety: main thread only.
@@ -38,14 +37,16 @@ class Scene {
 
   bool IsValid() const;
   // "" when invalid.
-  const std::string& Name() const;
+  const std::string& GetName() const;
   // The index in the build list; -1 for the scene of kept objects and when invalid.
-  int BuildIndex() const;
+  int GetBuildIndex() const;
   bool IsLoaded() const;
-  // Clears `roots`, then fills it with the scene's root objects in order
-  // (none for an unloaded or invalid scene).
-  void GetRootSceneObjects(std::vector<SceneObject>& roots) const;
-  std::size_t RootCount() const;
+  // The scene's root objects in order (none for an unloaded or invalid scene).
+  std::vector<SceneObject> GetRootSceneObjects() const;
+  // The same into a caller's buffer (cleared first), for searches that visit
+  // every scene and should not allocate a list per scene.
+  void FillRootSceneObjects(std::vector<SceneObject>& buffer) const;
+  std::size_t GetRootCount() const;
 
   bool operator==(const Scene&) const = default;
 

@@ -28,7 +28,7 @@ std::vector<SceneObject> SceneObject::AllInstances() { return CurrentWorld().All
 
 bool SceneObject::IsAlive() const { return CurrentWorld().Find(*this) != nullptr; }
 
-const std::string& SceneObject::Name() const {
+const std::string& SceneObject::GetName() const {
   const internal::ObjectRecord* record = CurrentWorld().Find(*this);
   return record != nullptr ? record->name : kNoName;
 }
@@ -37,12 +37,12 @@ void SceneObject::SetName(std::string name) {
   if (internal::ObjectRecord* record = CurrentWorld().Find(*this)) record->name = std::move(name);
 }
 
-bool SceneObject::ActiveSelf() const {
+bool SceneObject::IsActiveSelf() const {
   const internal::ObjectRecord* record = CurrentWorld().Find(*this);
   return record != nullptr && record->activeSelf;
 }
 
-bool SceneObject::ActiveInHierarchy() const {
+bool SceneObject::IsActiveInHierarchy() const {
   const internal::ObjectRecord* record = CurrentWorld().Find(*this);
   return record != nullptr && record->activeInHierarchy;
 }
@@ -58,7 +58,7 @@ void SceneObject::SetHideFlags(HideFlags flags) {
   if (internal::ObjectRecord* record = CurrentWorld().Find(*this)) record->hideFlags = flags;
 }
 
-SceneObject SceneObject::Parent() const {
+SceneObject SceneObject::GetParent() const {
   internal::World& world = CurrentWorld();
   const internal::ObjectRecord* record = world.Find(*this);
   return record != nullptr ? world.Handle(record->parent) : SceneObject();
@@ -66,12 +66,12 @@ SceneObject SceneObject::Parent() const {
 
 void SceneObject::SetParent(SceneObject parent) { CurrentWorld().SetParent(*this, parent); }
 
-std::size_t SceneObject::ChildCount() const {
+std::size_t SceneObject::GetChildCount() const {
   const internal::ObjectRecord* record = CurrentWorld().Find(*this);
   return record != nullptr ? record->children.size() : 0;
 }
 
-SceneObject SceneObject::Child(std::size_t index) const {
+SceneObject SceneObject::GetChild(std::size_t index) const {
   internal::World& world = CurrentWorld();
   const internal::ObjectRecord* record = world.Find(*this);
   if (record == nullptr || index >= record->children.size()) return {};
@@ -86,7 +86,7 @@ bool SceneObject::IsKeptAcrossSceneLoads() const { return CurrentWorld().IsKept(
 
 void SceneObject::Destroy() { CurrentWorld().DestroyObject(*this); }
 
-std::vector<ComponentRef<Component>> SceneObject::Components() const {
+std::vector<ComponentRef<Component>> SceneObject::GetComponents() const {
   internal::World& world = CurrentWorld();
   std::vector<ComponentRef<Component>> components;
   if (const internal::ObjectRecord* record = world.Find(*this)) {
@@ -114,9 +114,9 @@ internal::SlotId SceneObject::AttachComponent(std::unique_ptr<Component> compone
 
 void PrintTo(const SceneObject& object, std::ostream* out) {
   if (object.IsAlive()) {
-    *out << "SceneObject(\"" << object.Name() << "\" #" << object.Id() << ")";
+    *out << "SceneObject(\"" << object.GetName() << "\" #" << object.GetId() << ")";
   } else {
-    *out << "SceneObject(absent #" << object.Id() << ")";
+    *out << "SceneObject(absent #" << object.GetId() << ")";
   }
 }
 

@@ -95,13 +95,13 @@ class SceneObject {
   bool operator==(const SceneObject&) const = default;
 
   // "" when absent.
-  const std::string& Name() const;
+  const std::string& GetName() const;
   void SetName(std::string name);
 
   // The object's own active flag (false when absent).
-  bool ActiveSelf() const;
+  bool IsActiveSelf() const;
   // Active itself and every ancestor active (false when absent).
-  bool ActiveInHierarchy() const;
+  bool IsActiveInHierarchy() const;
   // Changes the own flag; the enabled/disabled steps of the components whose
   // effective state changes (here and below) run inside the call.
   void SetActive(bool active);
@@ -110,15 +110,15 @@ class SceneObject {
   void SetHideFlags(HideFlags flags);
 
   // Absent for a root.
-  SceneObject Parent() const;
+  SceneObject GetParent() const;
   // Makes this object the last child of `parent`, or a root of its current
   // scene when `parent` is absent. The object and its subtree join the
   // parent's scene. A parent that is this object or one of its descendants is
   // refused with an engine error.
   void SetParent(SceneObject parent);
-  std::size_t ChildCount() const;
-  // REQUIRES: index < ChildCount(); else absent.
-  SceneObject Child(std::size_t index) const;
+  std::size_t GetChildCount() const;
+  // REQUIRES: index < GetChildCount(); else absent.
+  SceneObject GetChild(std::size_t index) const;
 
   // The scene the object belongs to; invalid for scene-less (and absent) ones.
   Scene GetScene() const;
@@ -143,10 +143,10 @@ class SceneObject {
   ComponentRef<T> GetComponent() const;
 
   // Every live component of the object, in attach order.
-  std::vector<ComponentRef<Component>> Components() const;
+  std::vector<ComponentRef<Component>> GetComponents() const;
 
   // The process-wide unique id of the object; 0 when default-constructed.
-  std::uint64_t Id() const { return ref_.id; }
+  std::uint64_t GetId() const { return ref_.id; }
 
  private:
   friend class internal::World;

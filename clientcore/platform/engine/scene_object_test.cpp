@@ -24,10 +24,10 @@ class SceneObjectTest : public ::testing::Test {
 TEST_F(SceneObjectTest, NewObjectIsAnActiveRootOfTheActiveScene) {
   SceneObject object = SceneObject::Create("Download Manager");
   EXPECT_TRUE(object.IsAlive());
-  EXPECT_EQ(object.Name(), "Download Manager");
-  EXPECT_TRUE(object.ActiveSelf());
-  EXPECT_TRUE(object.ActiveInHierarchy());
-  EXPECT_FALSE(object.Parent());
+  EXPECT_EQ(object.GetName(), "Download Manager");
+  EXPECT_TRUE(object.IsActiveSelf());
+  EXPECT_TRUE(object.IsActiveInHierarchy());
+  EXPECT_FALSE(object.GetParent());
   EXPECT_EQ(object.GetHideFlags(), HideFlags::None);
   EXPECT_TRUE(object.GetScene() == SceneManager::GetActiveScene());
   EXPECT_FALSE(object.IsKeptAcrossSceneLoads());
@@ -36,13 +36,13 @@ TEST_F(SceneObjectTest, NewObjectIsAnActiveRootOfTheActiveScene) {
 TEST_F(SceneObjectTest, DefaultHandleIsAbsentAndAnswersNothing) {
   SceneObject none;
   EXPECT_FALSE(none);
-  EXPECT_EQ(none.Name(), "");
-  EXPECT_FALSE(none.ActiveSelf());
-  EXPECT_EQ(none.ChildCount(), 0u);
+  EXPECT_EQ(none.GetName(), "");
+  EXPECT_FALSE(none.IsActiveSelf());
+  EXPECT_EQ(none.GetChildCount(), 0u);
   EXPECT_FALSE(none.GetScene().IsValid());
   none.SetActive(true);
   none.Destroy();
-  EXPECT_THAT(none.Components(), IsEmpty());
+  EXPECT_THAT(none.GetComponents(), IsEmpty());
 }
 
 TEST_F(SceneObjectTest, DestroyedHandleTestsAbsentEverywhere) {
@@ -50,12 +50,10 @@ TEST_F(SceneObjectTest, DestroyedHandleTestsAbsentEverywhere) {
   SceneObject copy = object;
   object.Destroy();
   EXPECT_FALSE(copy);
-  EXPECT_EQ(copy.Name(), "");
+  EXPECT_EQ(copy.GetName(), "");
   EXPECT_FALSE(SceneObject::Find("gone"));
   EXPECT_THAT(SceneObject::AllInstances(), IsEmpty());
-  std::vector<SceneObject> roots;
-  SceneManager::GetActiveScene().GetRootSceneObjects(roots);
-  EXPECT_THAT(roots, IsEmpty());
+  EXPECT_THAT(SceneManager::GetActiveScene().GetRootSceneObjects(), IsEmpty());
   // A new object never reuses the identity of a destroyed one.
   SceneObject next = SceneObject::Create("gone");
   EXPECT_FALSE(next == copy);
@@ -68,17 +66,15 @@ TEST_F(SceneObjectTest, ChildrenKeepTheirOrderAndFollowTheirParent) {
   SceneObject b = SceneObject::Create("b");
   b.SetParent(root);
   a.SetParent(root);
-  ASSERT_EQ(root.ChildCount(), 2u);
-  EXPECT_TRUE(root.Child(0) == b);
-  EXPECT_TRUE(root.Child(1) == a);
-  EXPECT_FALSE(root.Child(2));
-  EXPECT_TRUE(a.Parent() == root);
+  ASSERT_EQ(root.GetChildCount(), 2u);
+  EXPECT_TRUE(root.GetChild(0) == b);
+  EXPECT_TRUE(root.GetChild(1) == a);
+  EXPECT_FALSE(root.GetChild(2));
+  EXPECT_TRUE(a.GetParent() == root);
 
   a.SetParent(SceneObject());  // back to a root of its scene
-  EXPECT_EQ(root.ChildCount(), 1u);
-  std::vector<SceneObject> roots;
-  SceneManager::GetActiveScene().GetRootSceneObjects(roots);
-  EXPECT_THAT(roots, ElementsAre(root, a));
+  EXPECT_EQ(root.GetChildCount(), 1u);
+  EXPECT_THAT(SceneManager::GetActiveScene().GetRootSceneObjects(), ElementsAre(root, a));
 }
 
 TEST_F(SceneObjectTest, CyclicParentIsRefused) {
@@ -89,7 +85,7 @@ TEST_F(SceneObjectTest, CyclicParentIsRefused) {
   child.SetParent(root);
   root.SetParent(child);
   root.SetParent(root);
-  EXPECT_FALSE(root.Parent());
+  EXPECT_FALSE(root.GetParent());
   EXPECT_EQ(log.Messages(Platform::LogLevel::Error).size(), 2u);
 }
 
@@ -100,18 +96,18 @@ TEST_F(SceneObjectTest, ActiveInHierarchyNeedsEveryAncestorActive) {
   b.SetParent(a);
   c.SetParent(b);
   a.SetActive(false);
-  EXPECT_FALSE(c.ActiveInHierarchy());
-  EXPECT_TRUE(c.ActiveSelf());
+  EXPECT_FALSE(c.IsActiveInHierarchy());
+  EXPECT_TRUE(c.IsActiveSelf());
   b.SetActive(false);
   a.SetActive(true);
-  EXPECT_FALSE(c.ActiveInHierarchy());
+  EXPECT_FALSE(c.IsActiveInHierarchy());
   b.SetActive(true);
-  EXPECT_TRUE(c.ActiveInHierarchy());
+  EXPECT_TRUE(c.IsActiveInHierarchy());
   // Moving under an inactive parent deactivates the subtree.
   SceneObject off = SceneObject::Create("off");
   off.SetActive(false);
   b.SetParent(off);
-  EXPECT_FALSE(c.ActiveInHierarchy());
+  EXPECT_FALSE(c.IsActiveInHierarchy());
 }
 
 TEST_F(SceneObjectTest, DestroyTakesTheSubtreeAndDetachesFromTheParent) {
@@ -122,7 +118,7 @@ TEST_F(SceneObjectTest, DestroyTakesTheSubtreeAndDetachesFromTheParent) {
   leaf.SetParent(mid);
   mid.Destroy();
   EXPECT_TRUE(root);
-  EXPECT_EQ(root.ChildCount(), 0u);
+  EXPECT_EQ(root.GetChildCount(), 0u);
   EXPECT_FALSE(leaf);
 }
 
@@ -180,7 +176,7 @@ TEST_F(SceneObjectTest, HandlesHashByIdentity) {
   SceneObject b = SceneObject::Create("x");
   std::unordered_set<SceneObject> set{a, b, a};
   EXPECT_EQ(set.size(), 2u);
-  EXPECT_NE(a.Id(), b.Id());
+  EXPECT_NE(a.GetId(), b.GetId());
 }
 
 }  // namespace
@@ -193,10 +189,10 @@ TEST(SceneObjectPrintTest, PrintsNameAndIdOrAbsent) {
   ScopedEngine engine;
   SceneObject object = SceneObject::Create("Panel");
   EXPECT_EQ(::testing::PrintToString(object),
-            "SceneObject(\"Panel\" #" + std::to_string(object.Id()) + ")");
+            "SceneObject(\"Panel\" #" + std::to_string(object.GetId()) + ")");
   object.Destroy();
   EXPECT_EQ(::testing::PrintToString(object),
-            "SceneObject(absent #" + std::to_string(object.Id()) + ")");
+            "SceneObject(absent #" + std::to_string(object.GetId()) + ")");
 }
 
 }  // namespace

@@ -10,10 +10,10 @@
 namespace Engine {
 namespace {
 
+using test_support::Journal;
+using test_support::Recorder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::Journal;
-using testing::Recorder;
 
 EngineOptions ThreeScenes() {
   EngineOptions options;
@@ -37,8 +37,8 @@ TEST_F(SceneTest, BuildListStartsWithTheFirstSceneLoadedAndActive) {
   for (const Case& c : {Case{0, "Boot", true}, Case{1, "Lobby", false}, Case{2, "Battle", false}}) {
     SCOPED_TRACE(c.name);
     Scene scene = SceneManager::GetSceneByBuildIndex(c.index);
-    EXPECT_EQ(scene.Name(), c.name);
-    EXPECT_EQ(scene.BuildIndex(), c.index);
+    EXPECT_EQ(scene.GetName(), c.name);
+    EXPECT_EQ(scene.GetBuildIndex(), c.index);
     EXPECT_EQ(scene.IsLoaded(), c.loaded);
   }
   EXPECT_TRUE(SceneManager::GetActiveScene() == SceneManager::GetSceneByBuildIndex(0));
@@ -80,7 +80,7 @@ TEST_F(SceneTest, KeepingAChildKeepsItsWholeHierarchy) {
   EXPECT_TRUE(root);
   EXPECT_TRUE(child);
   EXPECT_TRUE(child.GetScene() == SceneManager::GetKeptObjectsScene());
-  EXPECT_EQ(SceneManager::GetKeptObjectsScene().BuildIndex(), -1);
+  EXPECT_EQ(SceneManager::GetKeptObjectsScene().GetBuildIndex(), -1);
   EXPECT_TRUE(SceneManager::GetKeptObjectsScene().IsLoaded());
 }
 
@@ -92,9 +92,9 @@ TEST_F(SceneTest, RootObjectsFillTheGivenListForLoadedScenesOnly) {
   std::vector<SceneObject> roots{SceneObject::Create("stale")};
   roots.back().Destroy();
 
-  SceneManager::GetSceneByBuildIndex(0).GetRootSceneObjects(roots);
+  SceneManager::GetSceneByBuildIndex(0).FillRootSceneObjects(roots);
   EXPECT_THAT(roots, ElementsAre(a, b));
-  SceneManager::GetSceneByBuildIndex(1).GetRootSceneObjects(roots);
+  SceneManager::GetSceneByBuildIndex(1).FillRootSceneObjects(roots);
   EXPECT_THAT(roots, IsEmpty());
 }
 

@@ -12,7 +12,7 @@ namespace Platform::Types {
 namespace {
 
 MethodInfo InvokeMethodOf(TypeRef callableType) {
-  for (const MethodInfo& m : callableType.DeclaredMethods())
+  for (const MethodInfo& m : callableType.GetDeclaredMethods())
     if (m.Name() == "Invoke") return m;
   return MethodInfo();
 }

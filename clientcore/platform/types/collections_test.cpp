@@ -26,13 +26,13 @@ TEST(CollectionsTest, EachKindIsBuiltFromASequenceInOrder) {
       {b.concurrentBag, {2, 3, 2, 1}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.definition.FullName());
+    SCOPED_TRACE(c.definition.GetFullName());
     TypeRef type = c.definition.MakeGenericType({TypeOf<int>()});
     BoxedValue collection = type.CreateInstance({Box(std::vector<int>{1, 2, 3, 2})});
     EXPECT_EQ(collection.Type(), type);
     EXPECT_EQ(Unbox<std::vector<int>>(collection), c.enumerated);
     EXPECT_TRUE(b.enumerableOf.MakeGenericType({TypeOf<int>()}).IsAssignableFrom(type));
-    EXPECT_EQ(Unbox<int>(type.DeclaredMethods()[0].Invoke(collection, {})),
+    EXPECT_EQ(Unbox<int>(type.GetDeclaredMethods()[0].Invoke(collection, {})),
               int(c.enumerated.size()));
     BoxedValue empty = type.CreateInstance();
     EXPECT_EQ(AsCollection(empty)->Count(), 0u);
@@ -47,7 +47,7 @@ TEST(CollectionsTest, ConstructedFromOtherCollectionsAndOfAnyItemType) {
   EXPECT_EQ(Unbox<std::vector<std::string>>(queue), (std::vector<std::string>{"a", "b"}));
   TypeRef nested =
       Builtins().list.MakeGenericType({Builtins().list.MakeGenericType({TypeOf<int>()})});
-  EXPECT_EQ(nested.FullName(),
+  EXPECT_EQ(nested.GetFullName(),
             "System.Collections.Generic.List`1[System.Collections.Generic.List`1[System.Int32]]");
   EXPECT_EQ(AsCollection(nested.CreateInstance())->Count(), 0u);
   EXPECT_THROW(strings.CreateInstance({Box(std::vector<int>{1})}), MissingMethodException);
@@ -56,14 +56,14 @@ TEST(CollectionsTest, ConstructedFromOtherCollectionsAndOfAnyItemType) {
 TEST(CollectionsTest, AddingMethodsAndTheDictionary) {
   TypeRef set = Builtins().hashSet.MakeGenericType({TypeOf<std::string>()});
   BoxedValue s = set.CreateInstance();
-  MethodInfo add = set.DeclaredMethods()[1];
+  MethodInfo add = set.GetDeclaredMethods()[1];
   EXPECT_EQ(add.Name(), "Add");
   EXPECT_TRUE(Unbox<bool>(add.Invoke(s, {Box("x")})));
   EXPECT_FALSE(Unbox<bool>(add.Invoke(s, {Box("x")})));
   TypeRef dictionary =
       Builtins().dictionary.MakeGenericType({TypeOf<std::string>(), TypeOf<int>()});
   BoxedValue d = dictionary.CreateInstance();
-  MethodInfo put = dictionary.DeclaredMethods()[0];
+  MethodInfo put = dictionary.GetDeclaredMethods()[0];
   put.Invoke(d, {Box("one"), Box(1)});
   EXPECT_THROW(put.Invoke(d, {Box("one"), Box(2)}), TargetInvocationException);
   std::vector<BoxedValue> entries = AsSequence(d)->ToVector();

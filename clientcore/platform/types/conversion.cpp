@@ -24,8 +24,8 @@ using Scalar =
     std::variant<bool, char16_t, std::int64_t, std::uint64_t, double, Decimal, std::string>;
 
 [[noreturn]] void ThrowInvalidCast(TypeRef from, TypeRef to) {
-  throw InvalidCastException("Invalid cast from '" + std::string(from.FullName()) + "' to '" +
-                             std::string(to.FullName()) + "'.");
+  throw InvalidCastException("Invalid cast from '" + std::string(from.GetFullName()) + "' to '" +
+                             std::string(to.GetFullName()) + "'.");
 }
 
 template <class T>

@@ -17,7 +17,7 @@ namespace Platform::Types {
 namespace {
 
 bool IsSignedUnderlying(TypeRef type) {
-  std::string_view name = type.GetEnumUnderlyingType().FullName();
+  std::string_view name = type.GetEnumUnderlyingType().GetFullName();
   return name == "System.SByte" || name == "System.Int16" || name == "System.Int32" ||
          name == "System.Int64";
 }
@@ -48,7 +48,7 @@ std::optional<std::uint64_t> ParseNumber(std::string_view text, TypeRef enumType
   const std::uint64_t limit = negative ? (isSigned ? maxPositive + 1 : 0) : maxPositive;
   if (error == std::errc::result_out_of_range || value > limit)
     Numbers::ThrowParseFailure(Numbers::ParseStatus::Overflow, text,
-                               enumType.GetEnumUnderlyingType().Name());
+                               enumType.GetEnumUnderlyingType().GetName());
   return negative ? std::uint64_t(0) - value : value;
 }
 
@@ -65,9 +65,10 @@ std::uint64_t EnumBits(const BoxedValue& value) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, value.Address(), std::min<std::size_t>(type.inlineSize, 8));
   TypeRef t = value.Type();
-  bool isSigned = t.IsEnum() ? IsSignedUnderlying(t)
-                             : (t.FullName() == "System.SByte" || t.FullName() == "System.Int16" ||
-                                t.FullName() == "System.Int32" || t.FullName() == "System.Int64");
+  bool isSigned = t.IsEnum()
+                      ? IsSignedUnderlying(t)
+                      : (t.GetFullName() == "System.SByte" || t.GetFullName() == "System.Int16" ||
+                         t.GetFullName() == "System.Int32" || t.GetFullName() == "System.Int64");
   return Truncate(bits, type.inlineSize, isSigned);
 }
 

@@ -39,7 +39,7 @@ std::string MethodText(const MethodData& m) {
   if (!m.genericArguments.empty()) {
     out += '[';
     for (std::size_t i = 0; i < m.genericArguments.size(); ++i)
-      out += (i ? "," : "") + std::string(m.genericArguments[i].Name());
+      out += (i ? "," : "") + std::string(m.genericArguments[i].GetName());
     out += ']';
   }
   out += '(';
@@ -55,8 +55,8 @@ bool SameParameterTypes(const MethodData& a, const MethodSpec& b) {
 }
 
 const MethodData* FindOverridden(const TypeData& type, const MethodSpec& declared) {
-  for (TypeRef base = TypeRef(&type).BaseType(); base; base = base.BaseType())
-    for (const MethodInfo& m : base.DeclaredMethods()) {
+  for (TypeRef base = TypeRef(&type).GetBaseType(); base; base = base.GetBaseType())
+    for (const MethodInfo& m : base.GetDeclaredMethods()) {
       const MethodData& data = *m.Data();
       if (data.isVirtual && !data.isStatic && data.name == declared.name &&
           SameParameterTypes(data, declared))

@@ -99,7 +99,7 @@ class RegistrationTest : public ::testing::Test {
 
 TEST_F(RegistrationTest, TypesAreListedInDefinitionOrderAndFoundByName) {
   std::vector<std::string> names;
-  for (TypeRef t : game_.GetTypes()) names.emplace_back(t.FullName());
+  for (TypeRef t : game_.GetTypes()) names.emplace_back(t.GetFullName());
   EXPECT_EQ(names, (std::vector<std::string>{"Game.Suit", "Game.TradeableAttribute", "Game.IUsable",
                                              "Game.Item", "Game.Card", "Game.Card+Deck",
                                              "Game.Crate", "Game.Points", "Game.Box`1"}));
@@ -115,7 +115,7 @@ TEST_F(RegistrationTest, EnumReadsBack) {
   EXPECT_TRUE(suit.IsFlagsEnum());
   EXPECT_TRUE(suit.IsDefined(Builtins().flagsAttribute));
   EXPECT_EQ(suit.GetEnumUnderlyingType(), TypeOf<std::uint8_t>());
-  EXPECT_EQ(suit.BaseType(), Builtins().enumBase);
+  EXPECT_EQ(suit.GetBaseType(), Builtins().enumBase);
   ASSERT_EQ(suit.GetEnumMembers().size(), 3u);
   EXPECT_EQ(suit.GetEnumMembers()[1].name, "Spades");
   EXPECT_EQ(Unbox<Suit>(EnumParse(suit, "Hearts, Clubs")), Suit(5));
@@ -126,7 +126,7 @@ TEST_F(RegistrationTest, EnumReadsBack) {
 TEST_F(RegistrationTest, ClassShapeReadsBack) {
   TypeRef card = TypeOf<Card>(), item = TypeOf<Item>(), usable = TypeOf<IUsable>();
   EXPECT_TRUE(card.IsClass());
-  EXPECT_EQ(card.BaseType(), item);
+  EXPECT_EQ(card.GetBaseType(), item);
   EXPECT_TRUE(item.IsAssignableFrom(card));
   EXPECT_TRUE(usable.IsAssignableFrom(card));
   EXPECT_TRUE(usable.IsInterface() && usable.IsAbstract());
@@ -141,10 +141,10 @@ TEST_F(RegistrationTest, ClassShapeReadsBack) {
 TEST_F(RegistrationTest, NestedTypeReadsBack) {
   TypeRef deck = TypeOf<Card::Deck>();
   EXPECT_TRUE(deck.IsNested());
-  EXPECT_EQ(deck.DeclaringType(), TypeOf<Card>());
-  EXPECT_EQ(deck.Name(), "Deck");
-  EXPECT_EQ(deck.Namespace(), "Game");
-  EXPECT_EQ(deck.FullName(), "Game.Card+Deck");
+  EXPECT_EQ(deck.GetDeclaringType(), TypeOf<Card>());
+  EXPECT_EQ(deck.GetName(), "Deck");
+  EXPECT_EQ(deck.GetNamespace(), "Game");
+  EXPECT_EQ(deck.GetFullName(), "Game.Card+Deck");
   EXPECT_EQ(Unbox<std::shared_ptr<Card::Deck>>(deck.CreateInstance())->size, 52);
 }
 
@@ -152,7 +152,7 @@ TEST_F(RegistrationTest, GenericClassReadsBack) {
   TypeRef def = game_.GetType("Game.Box`1");
   TypeRef boxOfInt = def.MakeGenericType({TypeOf<int>()});
   EXPECT_EQ(TypeOf<Holder<int>>(), boxOfInt);
-  EXPECT_EQ(boxOfInt.FullName(), "Game.Box`1[System.Int32]");
+  EXPECT_EQ(boxOfInt.GetFullName(), "Game.Box`1[System.Int32]");
   EXPECT_TRUE(Builtins().enumerable.IsAssignableFrom(boxOfInt));  // from the instantiation
   EXPECT_TRUE(Builtins().enumerable.IsAssignableFrom(def.MakeGenericType({TypeOf<std::string>()})));
   BoxedValue made = boxOfInt.CreateInstance();
@@ -175,7 +175,7 @@ TEST_F(RegistrationTest, ConstructorsFieldsAndMethodsWork) {
   EXPECT_THROW(rank.SetValue(card, Box(std::string("x"))), ArgumentException);
   EXPECT_THROW(rank.GetValue(Box(1)), ArgumentException);
 
-  MethodInfo weight = TypeOf<Item>().DeclaredMethods()[0];
+  MethodInfo weight = TypeOf<Item>().GetDeclaredMethods()[0];
   EXPECT_EQ(Unbox<int>(weight.Invoke(card, {})), 2);  // virtual dispatch of C++
   MethodInfo plus = TypeOf<Card>().GetMethods(BindingFlags::Public | BindingFlags::Static)[0];
   EXPECT_EQ(plus.ToString(), "Int32 op_Addition(Game.Card, Int32)");
@@ -194,7 +194,7 @@ TEST_F(RegistrationTest, BoxingAPolymorphicObjectFindsItsDynamicType) {
 }
 
 TEST_F(RegistrationTest, OverridesShareTheirBaseDefinition) {
-  MethodInfo base = TypeOf<Item>().DeclaredMethods()[0];
+  MethodInfo base = TypeOf<Item>().GetDeclaredMethods()[0];
   std::vector<MethodInfo> cardMethods =
       TypeOf<Card>().GetMethods(BindingFlags::Public | BindingFlags::Instance);
   ASSERT_EQ(cardMethods.size(), 1u);  // the override hides the virtual it overrides
@@ -212,7 +212,7 @@ TEST_F(RegistrationTest, OverridesShareTheirBaseDefinition) {
 
 TEST_F(RegistrationTest, ValueStructsAreInlineAndOperate) {
   BoxedValue sum =
-      TypeOf<Points>().DeclaredMethods()[0].Invoke({}, {Box(Points{2}), Box(Points{3})});
+      TypeOf<Points>().GetDeclaredMethods()[0].Invoke({}, {Box(Points{2}), Box(Points{3})});
   EXPECT_EQ(sum.SharedObject(), nullptr);
   EXPECT_EQ(Unbox<Points>(sum).value, 5);
   EXPECT_TRUE(sum.Equals(Box(Points{5})));

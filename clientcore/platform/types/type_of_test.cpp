@@ -46,7 +46,7 @@ TEST(TypeOfTest, CppTypesMapToRegisteredTypes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fullName);
     ASSERT_TRUE(c.type);
-    EXPECT_EQ(c.type.FullName(), c.fullName);
+    EXPECT_EQ(c.type.GetFullName(), c.fullName);
   }
 }
 

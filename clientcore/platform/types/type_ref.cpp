@@ -33,13 +33,13 @@ const internal::MethodData* RootOf(const internal::MethodData& m) {
 
 }  // namespace
 
-std::string_view TypeRef::Name() const { return data_->name; }
-std::string_view TypeRef::Namespace() const { return data_->ns; }
-std::string_view TypeRef::FullName() const { return data_->fullName; }
+std::string_view TypeRef::GetName() const { return data_->name; }
+std::string_view TypeRef::GetNamespace() const { return data_->ns; }
+std::string_view TypeRef::GetFullName() const { return data_->fullName; }
 const std::string& TypeRef::ToString() const { return data_->text; }
 Assembly TypeRef::GetAssembly() const { return Assembly(data_->assembly); }
 
-TypeKind TypeRef::Kind() const { return data_->kind; }
+TypeKind TypeRef::GetKind() const { return data_->kind; }
 bool TypeRef::IsClass() const {
   return data_->kind == TypeKind::Class || data_->kind == TypeKind::Array;
 }
@@ -66,17 +66,17 @@ bool TypeRef::IsNullableValue() const {
          TypeRef(data_->genericDefinition) == internal::Core().nullable;
 }
 
-TypeRef TypeRef::DeclaringType() const { return TypeRef(data_->declaringType); }
-TypeRef TypeRef::BaseType() const { return TypeRef(Members(data_).baseType); }
+TypeRef TypeRef::GetDeclaringType() const { return TypeRef(data_->declaringType); }
+TypeRef TypeRef::GetBaseType() const { return TypeRef(Members(data_).baseType); }
 std::span<const TypeRef> TypeRef::GetInterfaces() const { return Members(data_).interfaces; }
 TypeRef TypeRef::GetElementType() const { return TypeRef(data_->elementType); }
 int TypeRef::GetArrayRank() const { return data_->rank; }
 TypeRef TypeRef::GetGenericTypeDefinition() const { return TypeRef(data_->genericDefinition); }
 std::span<const TypeRef> TypeRef::GetGenericArguments() const { return data_->genericArguments; }
-int TypeRef::GenericParameterPosition() const {
+int TypeRef::GetGenericParameterPosition() const {
   return data_->genericParameter ? data_->genericParameter->position : -1;
 }
-Variance TypeRef::GenericParameterVariance() const {
+Variance TypeRef::GetGenericParameterVariance() const {
   return data_->genericParameter ? data_->genericParameter->variance : Variance::None;
 }
 TypeRef TypeRef::GetEnumUnderlyingType() const { return TypeRef(data_->enumUnderlying); }
@@ -103,7 +103,7 @@ bool VarianceCompatible(TypeRef to, TypeRef from) {
   std::span<const TypeRef> a = to.GetGenericArguments(), b = from.GetGenericArguments();
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (a[i] == b[i]) continue;
-    switch (parameters[i].GenericParameterVariance()) {
+    switch (parameters[i].GetGenericParameterVariance()) {
       case Variance::Covariant:
         if (!CovariantlyAssignable(a[i], b[i])) return false;
         break;
@@ -141,7 +141,7 @@ bool TypeRef::IsAssignableFrom(TypeRef other) const {
              CovariantlyAssignable(GetElementType(), other.GetElementType());
     if (IsInterface() && ArrayServesAs(*this, other)) return true;
   }
-  for (TypeRef base = other.BaseType(); base; base = base.BaseType())
+  for (TypeRef base = other.GetBaseType(); base; base = base.GetBaseType())
     if (base == *this) return true;
   if (IsInterface() && VarianceCompatible(*this, other)) return true;
   if (IsInterface())
@@ -154,7 +154,7 @@ bool TypeRef::IsAssignableFrom(TypeRef other) const {
 }
 
 bool TypeRef::IsSubclassOf(TypeRef baseType) const {
-  for (TypeRef base = BaseType(); base; base = base.BaseType())
+  for (TypeRef base = GetBaseType(); base; base = base.GetBaseType())
     if (base == baseType) return true;
   return false;
 }
@@ -246,7 +246,7 @@ void CheckConstraints(const TypeData& def, std::span<const TypeRef> arguments) {
     if (!ok)
       throw ArgumentException(
           fmt::format("GenericArguments[{}], '{}', on '{}' violates the constraint of type '{}'.",
-                      i, argument.ToString(), def.text, parameter.Name()));
+                      i, argument.ToString(), def.text, parameter.GetName()));
   }
 }
 
@@ -260,7 +260,7 @@ TypeData& NewConstructedType(const TypeData& def, std::span<const TypeRef> argum
   type.isSealed = def.isSealed;
   type.name = def.name;
   type.ns = def.ns;
-  type.fullName = def.fullName + "[" + JoinNames(arguments, &TypeRef::FullName) + "]";
+  type.fullName = def.fullName + "[" + JoinNames(arguments, &TypeRef::GetFullName) + "]";
   type.text = def.fullName + "[" + JoinTexts(arguments) + "]";
   type.assembly = def.assembly;
   type.declaringType = def.declaringType;
@@ -335,9 +335,9 @@ TypeRef TypeRef::MakeGenericType(std::span<const TypeRef> arguments) const {
 
 // --- Members -------------------------------------------------------------------
 
-std::span<const MethodInfo> TypeRef::DeclaredMethods() const { return Members(data_).methods; }
+std::span<const MethodInfo> TypeRef::GetDeclaredMethods() const { return Members(data_).methods; }
 std::span<const MethodInfo> TypeRef::GetConstructors() const { return Members(data_).constructors; }
-std::span<const FieldInfo> TypeRef::DeclaredFields() const { return Members(data_).fields; }
+std::span<const FieldInfo> TypeRef::GetDeclaredFields() const { return Members(data_).fields; }
 std::span<const BoxedValue> TypeRef::GetCustomAttributes() const {
   return Members(data_).attributes;
 }
@@ -353,9 +353,9 @@ bool Selected(BindingFlags flags, bool isStatic, bool isPublic) {
 
 std::vector<MethodInfo> TypeRef::GetMethods(BindingFlags flags) const {
   std::vector<MethodInfo> out;
-  for (TypeRef t = *this; t; t = t.BaseType()) {
+  for (TypeRef t = *this; t; t = t.GetBaseType()) {
     const bool inherited = t != *this;
-    for (const MethodInfo& m : t.DeclaredMethods()) {
+    for (const MethodInfo& m : t.GetDeclaredMethods()) {
       const internal::MethodData& data = *m.Data();
       if (!Selected(flags, data.isStatic, data.isPublic)) continue;
       if (inherited && data.isStatic && !HasFlag(flags, BindingFlags::FlattenHierarchy)) continue;
@@ -372,9 +372,9 @@ std::vector<MethodInfo> TypeRef::GetMethods(BindingFlags flags) const {
 
 std::vector<FieldInfo> TypeRef::GetFields(BindingFlags flags) const {
   std::vector<FieldInfo> out;
-  for (TypeRef t = *this; t; t = t.BaseType()) {
+  for (TypeRef t = *this; t; t = t.GetBaseType()) {
     const bool inherited = t != *this;
-    for (const FieldInfo& f : t.DeclaredFields()) {
+    for (const FieldInfo& f : t.GetDeclaredFields()) {
       if (!Selected(flags, f.IsStatic(), f.IsPublic())) continue;
       if (inherited && f.IsStatic() && !HasFlag(flags, BindingFlags::FlattenHierarchy)) continue;
       out.push_back(f);
@@ -385,8 +385,8 @@ std::vector<FieldInfo> TypeRef::GetFields(BindingFlags flags) const {
 }
 
 FieldInfo TypeRef::GetField(std::string_view name) const {
-  for (TypeRef t = *this; t; t = t.BaseType())
-    for (const FieldInfo& f : t.DeclaredFields())
+  for (TypeRef t = *this; t; t = t.GetBaseType())
+    for (const FieldInfo& f : t.GetDeclaredFields())
       if (f.Name() == name) return f;
   return FieldInfo();
 }

@@ -7,9 +7,9 @@
 //
 //   TypeRef list = FindType("System.Collections.Generic.List`1");
 //   TypeRef ints = list.MakeGenericType({TypeOf<int>()});
-//   ints.FullName()                  // "System.Collections.Generic.List`1[System.Int32]"
+//   ints.GetFullName()                  // "System.Collections.Generic.List`1[System.Int32]"
 //   ints.GetGenericTypeDefinition()  // == list
-//   TypeOf<int>().MakeArrayType(2).Name()  // "Int32[,]"
+//   TypeOf<int>().MakeArrayType(2).GetName()  // "Int32[,]"
 //
 // Names follow the managed runtime: generic definitions carry the "`N" arity
 // suffix, nested types join their enclosing type with '+', and the full name
@@ -99,18 +99,18 @@ class TypeRef {
 
   // --- Names. REQUIRES for every member below: !IsEmpty().
   // Simple name: "Int32", "List`1", "Int32[]", "Inner" for Outer+Inner, "T".
-  std::string_view Name() const;
+  std::string_view GetName() const;
   // "System"; a nested type has its enclosing type's namespace.
-  std::string_view Namespace() const;
+  std::string_view GetNamespace() const;
   // "System.Int32", "Game.Outer+Inner", "System.Collections.Generic.List`1[System.Int32]".
-  std::string_view FullName() const;
+  std::string_view GetFullName() const;
   // The textual form used in messages: the full name, and for an open
   // definition its parameters ("System.Collections.Generic.List`1[T]").
   const std::string& ToString() const;
   Assembly GetAssembly() const;
 
   // --- Kind.
-  TypeKind Kind() const;
+  TypeKind GetKind() const;
   // A reference type that is not an interface (arrays, string, delegates).
   bool IsClass() const;
   bool IsValueType() const;
@@ -133,8 +133,8 @@ class TypeRef {
   bool IsNullableValue() const;
 
   // --- Structure; each answers empty (or an empty span) when not applicable.
-  TypeRef DeclaringType() const;  // enclosing type; the definition owning a generic parameter
-  TypeRef BaseType() const;
+  TypeRef GetDeclaringType() const;  // enclosing type; the definition owning a generic parameter
+  TypeRef GetBaseType() const;
   std::span<const TypeRef> GetInterfaces() const;  // all, inherited ones included
   TypeRef GetElementType() const;
   int GetArrayRank() const;  // 0 for non-arrays
@@ -142,8 +142,8 @@ class TypeRef {
   TypeRef GetGenericTypeDefinition() const;
   // Type arguments of a constructed type, type parameters of a definition.
   std::span<const TypeRef> GetGenericArguments() const;
-  int GenericParameterPosition() const;  // -1 for non-parameters
-  Variance GenericParameterVariance() const;
+  int GetGenericParameterPosition() const;  // -1 for non-parameters
+  Variance GetGenericParameterVariance() const;
   TypeRef GetEnumUnderlyingType() const;
   std::span<const EnumMember> GetEnumMembers() const;
   bool IsFlagsEnum() const;
@@ -173,14 +173,14 @@ class TypeRef {
   }
 
   // --- Members.
-  std::span<const MethodInfo> DeclaredMethods() const;  // in registration order
+  std::span<const MethodInfo> GetDeclaredMethods() const;  // in registration order
   std::vector<MethodInfo> GetMethods(BindingFlags flags) const;
   std::span<const MethodInfo> GetConstructors() const;
   // The public parameterless constructor, or an empty handle.
   MethodInfo GetDefaultConstructor() const;
   // The first public constructor whose parameters accept `arguments`.
   MethodInfo FindConstructor(std::span<const BoxedValue> arguments) const;
-  std::span<const FieldInfo> DeclaredFields() const;
+  std::span<const FieldInfo> GetDeclaredFields() const;
   std::vector<FieldInfo> GetFields(BindingFlags flags) const;
   FieldInfo GetField(std::string_view name) const;  // declared or inherited, public or not
 

@@ -36,9 +36,9 @@ TEST(TypeRefNamesTest, BuiltInNamesFollowTheManagedRuntime) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     ASSERT_TRUE(c.type);
-    EXPECT_EQ(c.type.Name(), c.name);
-    EXPECT_EQ(c.type.Namespace(), c.ns);
-    EXPECT_EQ(c.type.FullName(), c.fullName);
+    EXPECT_EQ(c.type.GetName(), c.name);
+    EXPECT_EQ(c.type.GetNamespace(), c.ns);
+    EXPECT_EQ(c.type.GetFullName(), c.fullName);
     EXPECT_EQ(c.type.ToString(), c.text);
   }
 }
@@ -62,7 +62,7 @@ TEST(TypeRefKindTest, KindsAndTheirTests) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type.ToString());
-    EXPECT_EQ(c.type.Kind(), c.kind);
+    EXPECT_EQ(c.type.GetKind(), c.kind);
     EXPECT_EQ(c.type.IsClass(), c.isClass);
     EXPECT_EQ(c.type.IsValueType(), c.isValueType);
     EXPECT_EQ(c.type.IsAbstract(), c.isAbstract);
@@ -83,8 +83,8 @@ TEST(TypeRefGenericTest, DefinitionsArgumentsAndParameters) {
   EXPECT_EQ(made.GetGenericArguments()[0], TypeOf<int>());
   TypeRef t = def.GetGenericArguments()[0];
   EXPECT_TRUE(t.IsGenericParameter());
-  EXPECT_EQ(t.GenericParameterPosition(), 0);
-  EXPECT_EQ(t.DeclaringType(), def);
+  EXPECT_EQ(t.GetGenericParameterPosition(), 0);
+  EXPECT_EQ(t.GetDeclaringType(), def);
   EXPECT_TRUE(made.IsNullableValue());
   EXPECT_FALSE(def.IsNullableValue());
   EXPECT_FALSE(TypeOf<int>().IsGenericType());
@@ -173,7 +173,7 @@ TEST(TypeRefLookupTest, AssembliesListAndFindTypes) {
   EXPECT_EQ(core.GetType("system.INT32", true), TypeOf<int>());
   EXPECT_FALSE(core.GetType("System.Missing"));
   EXPECT_EQ(FindType("System.Collections.Generic.IList`1"), Builtins().listOf);
-  EXPECT_EQ(FindType("engine.vec3", true).FullName(), "Engine.Vec3");
+  EXPECT_EQ(FindType("engine.vec3", true).GetFullName(), "Engine.Vec3");
   EXPECT_EQ(TypeOf<int>().GetAssembly(), core);
   EXPECT_EQ(FindAssembly("Engine"), assemblies[1]);
   EXPECT_FALSE(FindAssembly("Nope"));

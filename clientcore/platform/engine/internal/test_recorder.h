@@ -9,7 +9,7 @@
 
 #include "clientcore/platform/engine/component.h"
 
-namespace Engine::testing {
+namespace Engine::test_support {
 
 using Journal = std::vector<std::string>;
 
@@ -38,4 +38,4 @@ class Recorder : public Component {
   std::string name_;
 };
 
-}  // namespace Engine::testing
+}  // namespace Engine::test_support

@@ -6,8 +6,8 @@ std::string SignatureTypeName(TypeRef type) {
   TypeRef root = type;
   while (root.IsArray()) root = root.GetElementType();
   const bool simple = root.IsPrimitive() || root.IsNested() || root.IsGenericParameter() ||
-                      root.FullName() == "System.Void";
-  return simple ? std::string(type.Name()) : type.ToString();
+                      root.GetFullName() == "System.Void";
+  return simple ? std::string(type.GetName()) : type.ToString();
 }
 
 }  // namespace Platform::Types::internal
