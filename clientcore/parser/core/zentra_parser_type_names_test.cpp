@@ -153,8 +153,11 @@ TEST_F(ParseTypeTest, SearchOrderIsCaseThenNamespaceThenAssembly) {
 }
 
 TEST_F(ParseTypeTest, Failures) {
-  EXPECT_EQ(FailureOf("Nope"),
-            "No type of name 'Nope' could be found in the specified assemblies and namespaces.");
+  for (int attempt = 0; attempt < 2; ++attempt) {  // a failure is not remembered
+    SCOPED_TRACE(attempt);
+    EXPECT_EQ(FailureOf("Nope"),
+              "No type of name 'Nope' could be found in the specified assemblies and namespaces.");
+  }
   EXPECT_EQ(FailureOf("Nope<int>"),
             "No type of name 'Nope`1' could be found in the specified assemblies and namespaces.");
   EXPECT_EQ(FailureOf("List<int, Nope>"),
