@@ -3,7 +3,9 @@
 #include <mutex>
 #include <vector>
 
+#include "clientcore/platform/engine/application.h"
 #include "clientcore/platform/engine/named_colors.h"
+#include "clientcore/platform/engine/scene.h"
 #include "clientcore/platform/errors.h"
 #include "clientcore/platform/types/internal/type_data.h"
 
@@ -82,6 +84,31 @@ void RegisterSceneObjectAndComponent() {
   ComponentClasses().push_back({&component, [](const Component*) { return true; }});
 }
 
+// The engine's enumerations that game code passes around: hide flags (a set
+// of bits), the running platform and the scene-load mode.
+void RegisterEngineEnums() {
+  types::AssemblyBuilder engine("Engine");
+  engine.Enum<HideFlags>("Engine.HideFlags")
+      .Value("None", HideFlags::None)
+      .Value("HideInHierarchy", HideFlags::HideInHierarchy)
+      .Value("HideInInspector", HideFlags::HideInInspector)
+      .Value("DontSaveInEditor", HideFlags::DontSaveInEditor)
+      .Value("NotEditable", HideFlags::NotEditable)
+      .Value("DontSaveInBuild", HideFlags::DontSaveInBuild)
+      .Flags();
+  engine.Enum<RuntimePlatform>("Engine.RuntimePlatform")
+      .Value("Windows", RuntimePlatform::Windows)
+      .Value("MacOS", RuntimePlatform::MacOS)
+      .Value("Linux", RuntimePlatform::Linux)
+      .Value("IPhone", RuntimePlatform::IPhone)
+      .Value("Android", RuntimePlatform::Android)
+      .Value("WebGL", RuntimePlatform::WebGL)
+      .Value("Other", RuntimePlatform::Other);
+  engine.Enum<LoadSceneMode>("Engine.LoadSceneMode")
+      .Value("Single", LoadSceneMode::Single)
+      .Value("Additive", LoadSceneMode::Additive);
+}
+
 void AddNamedColours() {
   types::TypeBuilder rgba(const_cast<types::internal::TypeData&>(*types::TypeOf<Rgba>().Data()));
   for (const NamedColor& colour : Colors::kAll) {
@@ -100,6 +127,7 @@ void RegisterEngineTypes() {
   static std::once_flag once;
   std::call_once(once, [] {
     RegisterSceneObjectAndComponent();
+    RegisterEngineEnums();
     AddNamedColours();
   });
 }
