@@ -11,10 +11,11 @@
 //   game.Class<Cheats>("Game.Cheats")
 //       .StaticMethod("Give", &Cheats::Give,
 //                     {.parameterNames = {"item", "count"},
-//                      .attributes = {Box(std::make_shared<CommandAttribute>("give", "Gives items"))},
-//                      .parameterAttributes = {
-//                          {Box(std::make_shared<CommandParameterDescriptionAttribute>("item id"))},
-//                          {Box(std::make_shared<CommandParameterDescriptionAttribute>("how many"))}}});
+//                      .attributes = {Box(std::make_shared<CommandAttribute>("give", "Gives
+//                      items"))}, .parameterAttributes = {
+//                          {Box(std::make_shared<CommandParameterDescriptionAttribute>("item
+//                          id"))}, {Box(std::make_shared<CommandParameterDescriptionAttribute>("how
+//                          many"))}}});
 //   CommandRegistry registry;
 //   registry.AddLoadedAssemblies();      // or AddType(TypeOf<Cheats>())
 //   registry.Execute("give sword 3", parse);
@@ -60,8 +61,8 @@ struct Command {
 };
 
 // Turns one argument text into a value of `type`; throws on bad input.
-using ArgumentParser =
-    std::function<Platform::Types::BoxedValue(std::string_view text, Platform::Types::TypeRef type)>;
+using ArgumentParser = std::function<Platform::Types::BoxedValue(std::string_view text,
+                                                                 Platform::Types::TypeRef type)>;
 
 struct CommandResult {
   bool hasValue = false;  // false for a method returning void

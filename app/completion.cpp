@@ -23,7 +23,7 @@ std::vector<std::string> WithPrefix(const std::vector<std::string>& sorted,
                                     std::string_view prefix) {
   std::vector<std::string> out;
   for (auto it = std::lower_bound(sorted.begin(), sorted.end(), prefix,
-                                  [](const std::string& a, std::string_view b) { return a < b; });
+                                  [](const std::string&a, std::string_view b) { return a < b; });
        it != sorted.end() && std::string_view(*it).starts_with(prefix); ++it)
     out.push_back(*it);
   return out;

@@ -8,9 +8,9 @@
 // a type parameter at that position, they are the type names that begin with
 // it. Elsewhere there are none.
 //
-//   Complete(names, "obj")                 // {0, {"object.create", "object.destroy", "object.list"}}
-//   Complete(names, "type Vec")            // {5, {"Vec2", "Vec2i", "Vec3", "Vec3i", "Vec4"}}
-//   Complete(names, "type List<Vec3")      // {10, {"Vec3", "Vec3i"}}
+//   Complete(names, "obj")                 // {0, {"object.create", "object.destroy",
+//   "object.list"}} Complete(names, "type Vec")            // {5, {"Vec2", "Vec2i", "Vec3",
+//   "Vec3i", "Vec4"}} Complete(names, "type List<Vec3")      // {10, {"Vec3", "Vec3i"}}
 //
 // Thread-safety: pure functions over their arguments.
 #pragma once

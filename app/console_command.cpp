@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -55,7 +56,8 @@ int RunConsole(const ConsoleOptions& options, Streams streams) {
   registry.AddLoadedAssemblies();
   ProgramParser parser;
   ConsoleSession session(
-      registry, [&parser](std::string_view text, Platform::Types::TypeRef type) {
+      registry,
+      [&parser](std::string_view text, Platform::Types::TypeRef type) {
         return parser.Parse(text, type);
       },
       streams.out);

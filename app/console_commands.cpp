@@ -51,7 +51,8 @@ struct ConsoleCommands {
   static void HelpFor(std::string alias) {
     const Command* command = ConsoleSession::Current().Registry().Find(alias);
     if (!command)
-      throw Platform::ArgumentException("unknown command '" + alias + "' (help lists the commands)");
+      throw Platform::ArgumentException("unknown command '" + alias +
+                                        "' (help lists the commands)");
     for (const CommandOverload& overload : command->overloads) {
       Out() << CommandRegistry::Signature(command->alias, overload.method);
       if (!overload.description.empty()) Out() << "  " << overload.description;
@@ -102,8 +103,8 @@ struct ConsoleCommands {
     std::vector<std::string> ancestors;
     for (const auto& stored : tips.StoredKeys(key)) {
       while (!ancestors.empty() && !stored.key.starts_with(ancestors.back())) ancestors.pop_back();
-      Out() << std::string(2 * ancestors.size(), ' ') << stored.key << "  own "
-            << stored.pointCount << "  sum " << tips.CanShowCount(stored.key) << '\n';
+      Out() << std::string(2 * ancestors.size(), ' ') << stored.key << "  own " << stored.pointCount
+            << "  sum " << tips.CanShowCount(stored.key) << '\n';
       ancestors.push_back(stored.key);
     }
   }
@@ -164,18 +165,18 @@ void RegisterAll() {
   using C = ConsoleCommands;
   program.Class<ConsoleCommands>("Clientcore.ConsoleCommands")
       .StaticMethod("Help", &C::Help,
-                    {.attributes = {CommandNamed("help", "Lists every command; help ALIAS "
-                                                         "shows one command's forms")}})
+                    {.attributes = {CommandNamed("help",
+                                                 "Lists every command; help ALIAS "
+                                                 "shows one command's forms")}})
       .StaticMethod("HelpFor", &C::HelpFor,
                     {.parameterNames = {"alias"},
                      .attributes = {CommandNamed("help", "Shows the forms of one command")},
                      .parameterAttributes = {Describe("the command's alias")}})
-      .StaticMethod(
-          "EnumInfo", &C::EnumInfo,
-          {.parameterNames = {"type"},
-           .attributes = {CommandNamed("enum-info",
-                                       "Lists the members of an enumeration with their values")},
-           .parameterAttributes = {Describe("an enumeration type, such as HideFlags")}})
+      .StaticMethod("EnumInfo", &C::EnumInfo,
+                    {.parameterNames = {"type"},
+                     .attributes = {CommandNamed(
+                         "enum-info", "Lists the members of an enumeration with their values")},
+                     .parameterAttributes = {Describe("an enumeration type, such as HideFlags")}})
       .StaticMethod("Parse", &C::Parse,
                     {.parameterNames = {"type", "text"},
                      .attributes = {CommandNamed("parse", "Parses a text as a value of a type")},
@@ -186,11 +187,11 @@ void RegisterAll() {
                     {.parameterNames = {"name"},
                      .attributes = {CommandNamed("type", "Shows the type a name stands for")},
                      .parameterAttributes = {Describe("a type name, such as List<int>")}})
-      .StaticMethod("ReddotFresh", &C::ReddotFresh,
-                    {.parameterNames = {"key", "count"},
-                     .attributes = {CommandNamed("reddot.fresh", "Sets a red-dot key's count")},
-                     .parameterAttributes = {Describe("the red-dot key"),
-                                             Describe("the key's own count")}})
+      .StaticMethod(
+          "ReddotFresh", &C::ReddotFresh,
+          {.parameterNames = {"key", "count"},
+           .attributes = {CommandNamed("reddot.fresh", "Sets a red-dot key's count")},
+           .parameterAttributes = {Describe("the red-dot key"), Describe("the key's own count")}})
       .StaticMethod("ReddotCount", &C::ReddotCount,
                     {.parameterNames = {"key"},
                      .attributes = {CommandNamed("reddot.count",
@@ -202,32 +203,32 @@ void RegisterAll() {
                      .attributes = {CommandNamed("reddot.show", "Whether a key shows its red dot")},
                      .parameterAttributes = {Describe("the red-dot key")}})
       .StaticMethod("ReddotTreeAll", &C::ReddotTreeAll,
-                    {.attributes = {CommandNamed("reddot.tree",
-                                                 "Lists the stored red-dot keys with their counts")}})
-      .StaticMethod("ReddotTree", &C::ReddotTree,
-                    {.parameterNames = {"key"},
-                     .attributes = {CommandNamed("reddot.tree",
-                                                 "Lists the stored keys at and below a key")},
-                     .parameterAttributes = {Describe("the key to start at")}})
-      .StaticMethod("ObjectCreate", &C::ObjectCreate,
-                    {.parameterNames = {"name"},
-                     .attributes = {CommandNamed("object.create",
-                                                 "Creates a scene object on the engine")},
-                     .parameterAttributes = {Describe("the new object's name")}})
-      .StaticMethod("ObjectCreateUnder", &C::ObjectCreateUnder,
-                    {.parameterNames = {"name", "parent"},
-                     .attributes = {CommandNamed("object.create",
-                                                 "Creates a scene object under another")},
-                     .parameterAttributes = {Describe("the new object's name"),
-                                             Describe("the object it goes under")}})
+                    {.attributes = {CommandNamed(
+                         "reddot.tree", "Lists the stored red-dot keys with their counts")}})
+      .StaticMethod(
+          "ReddotTree", &C::ReddotTree,
+          {.parameterNames = {"key"},
+           .attributes = {CommandNamed("reddot.tree", "Lists the stored keys at and below a key")},
+           .parameterAttributes = {Describe("the key to start at")}})
+      .StaticMethod(
+          "ObjectCreate", &C::ObjectCreate,
+          {.parameterNames = {"name"},
+           .attributes = {CommandNamed("object.create", "Creates a scene object on the engine")},
+           .parameterAttributes = {Describe("the new object's name")}})
+      .StaticMethod(
+          "ObjectCreateUnder", &C::ObjectCreateUnder,
+          {.parameterNames = {"name", "parent"},
+           .attributes = {CommandNamed("object.create", "Creates a scene object under another")},
+           .parameterAttributes = {Describe("the new object's name"),
+                                   Describe("the object it goes under")}})
       .StaticMethod("ObjectDestroy", &C::ObjectDestroy,
                     {.parameterNames = {"object"},
                      .attributes = {CommandNamed("object.destroy",
                                                  "Destroys a scene object and its children")},
                      .parameterAttributes = {Describe("the object, by name")}})
-      .StaticMethod("ObjectList", &C::ObjectList,
-                    {.attributes = {CommandNamed("object.list",
-                                                 "Lists every scene object as a tree")}})
+      .StaticMethod(
+          "ObjectList", &C::ObjectList,
+          {.attributes = {CommandNamed("object.list", "Lists every scene object as a tree")}})
       .StaticMethod("Quit", &C::Quit, {.attributes = {CommandNamed("quit", "Ends the console")}});
 }
 

@@ -49,6 +49,6 @@ bool ConsoleSession::RunLine(std::string_view line, std::ostream& err) {
   }
 }
 
-std::string ErrorText(const std::exception& error) { return Platform::RenderExceptionChain(error); }
+std::string ErrorText(const std::exception& error) { return error.what(); }
 
 }  // namespace App

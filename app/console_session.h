@@ -52,8 +52,9 @@ class ConsoleSession {
   bool quit_ = false;
 };
 
-// The message of a failure as the console prints it: the error's own text,
-// then each inner error's, one per line (Platform::RenderExceptionChain).
+// The message of a failure as the console prints it: the error's own text.
+// The parser's wrapping errors already hold the texts they wrap, each on its
+// own line, so the chain is not walked again.
 std::string ErrorText(const std::exception& error);
 
 }  // namespace App

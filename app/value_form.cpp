@@ -114,9 +114,7 @@ const std::unordered_map<TypeRef, Formatter>& FixedForms() {
       return Unbox<types::Decimal>(v).ToString();
     };
     f[TypeOf<char16_t>()] = &CharForm;
-    f[TypeOf<std::string>()] = [](const BoxedValue& v) {
-      return QuoteJson(Unbox<std::string>(v));
-    };
+    f[TypeOf<std::string>()] = [](const BoxedValue& v) { return QuoteJson(Unbox<std::string>(v)); };
     f[TypeOf<TypeRef>()] = &TypeForm;
     f[TypeOf<Engine::Vec2>()] = &Vec2Form;
     f[TypeOf<Engine::Vec3>()] = &Vec3Form;
@@ -187,8 +185,7 @@ void AppendComposite(std::string& out, const BoxedValue& value) {
     out += ')';
     return;
   }
-  if (type.IsGenericType() &&
-      type.GetGenericTypeDefinition() == types::Builtins().keyValuePair) {
+  if (type.IsGenericType() && type.GetGenericTypeDefinition() == types::Builtins().keyValuePair) {
     std::span<const BoxedValue> items = types::TupleItems(value);
     out += '[';
     Append(out, items[0]);
@@ -247,13 +244,27 @@ std::string QuoteJson(std::string_view text) {
   out += '"';
   for (char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           out += "\\u00";
