@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/edit_line_reader.h"
@@ -25,10 +26,10 @@ struct TerminalRun {
 };
 
 // Runs `clientcore console` on a pseudo-terminal with XDG_STATE_HOME set to
-// `stateHome`, types `keys` a chunk at a time (waiting for the terminal to
-// settle in between) and collects the screen until the program ends.
-TerminalRun RunOnTerminal(const std::filesystem::path& stateHome,
-                          const std::vector<std::string>& keys) {
+// `stateHome`, types `keys` and collects the screen until the program ends
+// (at most 20 s). Keys typed ahead wait in the terminal's input queue, and
+// libedit handles them in order, Tab included.
+TerminalRun RunOnTerminal(const std::filesystem::path& stateHome, const std::string& keys) {
   int master = -1;
   const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
   if (child == 0) {
@@ -39,24 +40,16 @@ TerminalRun RunOnTerminal(const std::filesystem::path& stateHome,
   }
   TerminalRun run;
   if (child < 0) return run;
-  auto drain = [&](int milliseconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    char buffer[4096];
-    while (std::chrono::steady_clock::now() < until) {
-      pollfd ready{master, POLLIN, 0};
-      if (poll(&ready, 1, 50) <= 0) continue;
-      const ssize_t n = read(master, buffer, sizeof buffer);
-      if (n <= 0) return false;
-      run.screen.append(buffer, std::size_t(n));
-    }
-    return true;
-  };
-  drain(1500);  // the banner and the first prompt
-  for (const std::string& chunk : keys) {
-    if (write(master, chunk.data(), chunk.size()) < 0) break;
-    if (!drain(700)) break;
+  if (write(master, keys.data(), keys.size()) != ssize_t(keys.size())) return run;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  char buffer[4096];
+  while (std::chrono::steady_clock::now() < until) {
+    pollfd ready{master, POLLIN, 0};
+    if (poll(&ready, 1, 100) <= 0) continue;
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;  // the program has ended and closed the terminal
+    run.screen.append(buffer, std::size_t(n));
   }
-  drain(3000);
   int status = 0;
   if (waitpid(child, &status, WNOHANG) == 0) {
     kill(child, SIGKILL);
@@ -69,7 +62,7 @@ TerminalRun RunOnTerminal(const std::filesystem::path& stateHome,
 
 TEST(ConsoleTerminalTest, TabCompletesAnAliasAndTheHistoryIsKept) {
   TempFolder state("clientcore-console-terminal");
-  TerminalRun run = RunOnTerminal(state.path(), {"hel\t", "\r", "object.lis\t\r", "quit\r"});
+  TerminalRun run = RunOnTerminal(state.path(), "hel\t\robject.lis\t\rquit\r");
   EXPECT_EQ(run.exitCode, 0) << run.screen;
   EXPECT_NE(run.screen.find("clientcore> "), std::string::npos) << run.screen;
   // "hel" + Tab ran help: its listing is on the screen.
@@ -79,6 +72,11 @@ TEST(ConsoleTerminalTest, TabCompletesAnAliasAndTheHistoryIsKept) {
   EXPECT_NE(history.find("help"), std::string::npos) << history;
   EXPECT_NE(history.find("object.list"), std::string::npos) << history;
   EXPECT_NE(history.find("quit"), std::string::npos) << history;
+
+  // The next run starts with that history: Ctrl-P brings back "quit".
+  TerminalRun again = RunOnTerminal(state.path(), "\x10\r");
+  EXPECT_EQ(again.exitCode, 0) << again.screen;
+  EXPECT_NE(again.screen.find("quit"), std::string::npos) << again.screen;
 }
 
 TEST(ConsoleTerminalTest, HistoryPathFollowsXdgStateHome) {
