@@ -8,7 +8,7 @@
 
 #include "clientcore/parser/core/command_attribute.h"
 #include "clientcore/parser/core/command_attribute_registration.h"
-#include "clientcore/platform/engine/engine_types.h"
+#include "clientcore/platform/engine_types/engine_types.h"
 #include "clientcore/platform/types/registration.h"
 
 namespace App {

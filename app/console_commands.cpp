@@ -14,7 +14,7 @@
 #include "clientcore/parser/core/command_attribute_registration.h"
 #include "clientcore/parser/core/command_parameter_description_attribute.h"
 #include "clientcore/parser/utilities/reflection_extensions.h"
-#include "clientcore/platform/engine/engine_types.h"
+#include "clientcore/platform/engine_types/engine_types.h"
 #include "clientcore/platform/errors.h"
 #include "clientcore/platform/types/registration.h"
 #include "clientcore/reddot/rd_tips_mgr.h"

@@ -8,8 +8,8 @@
 #include <unordered_map>
 
 #include "clientcore/parser/utilities/reflection_extensions.h"
-#include "clientcore/platform/engine/engine_types.h"
-#include "clientcore/platform/engine_values.h"
+#include "clientcore/platform/engine_types/engine_types.h"
+#include "clientcore/platform/engine_types/engine_values.h"
 #include "clientcore/platform/text.h"
 #include "clientcore/platform/types/array_object.h"
 #include "clientcore/platform/types/builtin_types.h"
