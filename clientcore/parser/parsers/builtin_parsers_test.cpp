@@ -29,7 +29,7 @@
 #include "clientcore/parser/parsers/vector3_int_parser.h"
 #include "clientcore/parser/parsers/vector3_parser.h"
 #include "clientcore/parser/parsers/vector4_parser.h"
-#include "clientcore/platform/engine_values.h"
+#include "clientcore/platform/engine_types/engine_values.h"
 #include "clientcore/platform/types/builtin_types.h"
 #include "clientcore/platform/types/type_of.h"
 
