@@ -13,7 +13,9 @@
 #include "clientcore/bundles/bundle_build_state.h"
 #include "clientcore/bundles/bundle_data.h"
 #include "clientcore/bundles/bundle_data_state.h"
+#include "clientcore/platform/engine_types/engine_types.h"
 #include "clientcore/platform/types/registration.h"
+#include "clientcore/reddot/rd_control.h"
 
 namespace App {
 namespace {
@@ -49,6 +51,8 @@ void RegisterAll() {
   RegisterRecord<Client::BundleBuildState>(client, "Client.BundleBuildState");
   RegisterRecord<Client::BMConfiger>(client, "Client.BMConfiger");
   RegisterRecord<Client::BMUrls>(client, "Client.BMUrls");
+  // The red-dot element, so that a console can attach one and name it.
+  Engine::RegisterComponentType<Client::RDControl>(client, "Client.RDControl");
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ int RunConsole(const ConsoleOptions& options, Streams streams) {
   ConsoleSession session(
       registry,
       [&parser](std::string_view text, Platform::Types::TypeRef type) {
-        return parser.Parse(text, type);
+        return parser.ParseArgument(text, type);
       },
       streams.out);
 

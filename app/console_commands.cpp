@@ -17,6 +17,7 @@
 #include "clientcore/platform/engine_types/engine_types.h"
 #include "clientcore/platform/errors.h"
 #include "clientcore/platform/types/registration.h"
+#include "clientcore/reddot/rd_control.h"
 #include "clientcore/reddot/rd_tips_mgr.h"
 
 namespace App {
@@ -107,6 +108,17 @@ struct ConsoleCommands {
             << "  sum " << tips.CanShowCount(stored.key) << '\n';
       ancestors.push_back(stored.key);
     }
+  }
+
+  // Attaches a red-dot element bound to `key`, with a marker child object
+  // "NAME.dot" that is active while the key shows its dot.
+  static Engine::ComponentRef<Client::RDControl> ReddotBind(Engine::SceneObject object,
+                                                            std::string key) {
+    if (!object) throw Platform::ArgumentNullException("The object does not exist.");
+    if (key.empty()) throw Platform::ArgumentException("The red-dot key is empty.");
+    Engine::SceneObject marker = Engine::SceneObject::Create(object.GetName() + ".dot");
+    marker.SetParent(object);
+    return object.AddComponent<Client::RDControl>(std::move(key), marker, true);
   }
 
   static Engine::SceneObject ObjectCreate(std::string name) {
@@ -210,6 +222,13 @@ void RegisterAll() {
           {.parameterNames = {"key"},
            .attributes = {CommandNamed("reddot.tree", "Lists the stored keys at and below a key")},
            .parameterAttributes = {Describe("the key to start at")}})
+      .StaticMethod("ReddotBind", &C::ReddotBind,
+                    {.parameterNames = {"object", "key"},
+                     .attributes = {CommandNamed("reddot.bind",
+                                                 "Attaches a red-dot element to a scene object; "
+                                                 "its marker child is active while the key shows")},
+                     .parameterAttributes = {Describe("the object, by name"),
+                                             Describe("the red-dot key it shows")}})
       .StaticMethod(
           "ObjectCreate", &C::ObjectCreate,
           {.parameterNames = {"name"},

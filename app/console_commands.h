@@ -12,6 +12,7 @@
 //   reddot.count KEY          RDTipsMgr::CanShowCount
 //   reddot.show KEY           RDTipsMgr::CanShow
 //   reddot.tree [KEY]         the stored keys at and below KEY with their counts
+//   reddot.bind OBJECT KEY    attaches a red-dot element (Client.RDControl) to OBJECT
 //   object.create NAME [PARENT]  a scene object on the engine (under PARENT)
 //   object.destroy OBJECT     destroys a scene object and everything below it
 //   object.list               every live scene object, as a tree

@@ -5,6 +5,7 @@
 #include "app/client_types.h"
 #include "app/console_commands.h"
 #include "clientcore/parser/parser_library.h"
+#include "clientcore/platform/types/type_of.h"
 
 namespace App {
 
@@ -15,6 +16,13 @@ void RegisterProgramTypes() {
     RegisterClientTypes();
     RegisterConsoleCommands();
   });
+}
+
+Platform::Types::BoxedValue ProgramParser::ParseArgument(std::string_view text,
+                                                         Platform::Types::TypeRef type) {
+  if (type == Platform::Types::TypeOf<Platform::Types::TypeRef>())
+    return Platform::Types::Box(ParseType(text));
+  return Parse(text, type);
 }
 
 std::vector<std::string> ProgramParser::ShortTypeNames() {

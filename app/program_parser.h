@@ -34,6 +34,11 @@ class ProgramParser {
   static Platform::Types::TypeRef ParseType(std::string_view name) {
     return UnitTest::ZentraParser::ParseType(name);
   }
+  // A console argument: Parse, except that a type parameter reads its text
+  // with ParseType, as `clientcore parse TYPE` does. Parse first strips
+  // parentheses around the whole text, which would turn the tuple type
+  // "(int, string)" into "int, string".
+  Platform::Types::BoxedValue ParseArgument(std::string_view text, Platform::Types::TypeRef type);
 
   // The built-in short type names ("int", "string", ...).
   static std::vector<std::string> ShortTypeNames();

@@ -8,9 +8,9 @@
 #include <tuple>
 #include <vector>
 
-#include "clientcore/platform/engine_types/engine_types.h"
 #include "clientcore/platform/engine/headless_engine.h"
 #include "clientcore/platform/engine/scene.h"
+#include "clientcore/platform/engine_types/engine_types.h"
 #include "clientcore/platform/engine_types/engine_values.h"
 #include "clientcore/platform/types/array_object.h"
 #include "clientcore/platform/types/builtin_types.h"
