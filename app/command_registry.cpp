@@ -146,7 +146,8 @@ CommandResult CommandRegistry::Execute(std::string_view line, const ArgumentPars
   const CommandOverload* overload = command->OverloadFor(count);
   if (!overload)
     throw Platform::ArgumentException("'" + command->alias + "' takes " + CountsTaken(*command) +
-                                      " arguments, not " + std::to_string(count) + " (help " +
+                                      (CountsTaken(*command) == "1" ? " argument" : " arguments") +
+                                      ", not " + std::to_string(count) + " (help " +
                                       command->alias + " shows its forms)");
   std::vector<BoxedValue> arguments;
   arguments.reserve(count);

@@ -144,6 +144,7 @@ TEST_F(CommandRegistryTest, BadLinesFailWithAReason) {
       {"jump", "unknown command 'jump' (help lists the commands)"},
       {"add 1", "'add' takes 2 arguments, not 1 (help add shows its forms)"},
       {"greet a b", "'greet' takes 0 or 1 arguments, not 2 (help greet shows its forms)"},
+      {"fail", "'fail' takes 1 argument, not 0 (help fail shows its forms)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
