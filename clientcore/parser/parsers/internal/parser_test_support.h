@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <exception>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -13,7 +15,9 @@
 #include "clientcore/parser/core/parser_input_exception.h"
 #include "clientcore/parser/core/zentra_parser.h"
 #include "clientcore/parser/parser_library.h"
+#include "clientcore/platform/engine/engine_types.h"
 #include "clientcore/platform/errors.h"
+#include "clientcore/platform/types/registration.h"
 #include "clientcore/platform/types/type_of.h"
 
 namespace UnitTest::Parsers::testing {
@@ -37,9 +41,39 @@ inline std::string MessageOf(const std::exception_ptr& error) {
   }
 }
 
+// Game types of the tests, registered once into the assembly "ParsersTest"
+// through the public registration API, as game code registers its own.
+enum class Suit : std::int32_t { Hearts = 1, Spades = 2 };
+enum class Access : std::int32_t { None = 0, Read = 1, Write = 2, Execute = 4 };
+enum class Level : std::uint8_t { Low = 1, High = 200 };
+class Health : public Engine::Component {};
+class Armor : public Engine::Component {};
+class PoisonedHealth : public Health {};
+
+inline void RegisterTestTypes() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    Platform::Types::AssemblyBuilder game("ParsersTest");
+    game.Enum<Suit>("ParsersTest.Suit").Value("Hearts", Suit::Hearts).Value("Spades", Suit::Spades);
+    game.Enum<Access>("ParsersTest.Access")
+        .Flags()
+        .Value("None", Access::None)
+        .Value("Read", Access::Read)
+        .Value("Write", Access::Write)
+        .Value("Execute", Access::Execute);
+    game.Enum<Level>("ParsersTest.Level").Value("Low", Level::Low).Value("High", Level::High);
+    Engine::RegisterComponentType<Health>(game, "ParsersTest.Health");
+    Engine::RegisterComponentType<Armor>(game, "ParsersTest.Armor");
+    Engine::RegisterComponentType<PoisonedHealth, Health>(game, "ParsersTest.PoisonedHealth");
+  });
+}
+
 // Makes the start-up registration happen before the core is constructed.
 struct RegisteredLibrary {
-  RegisteredLibrary() { RegisterParserLibrary(); }
+  RegisteredLibrary() {
+    RegisterParserLibrary();
+    RegisterTestTypes();
+  }
 };
 
 class ParserTest : public ::testing::Test {
