@@ -94,6 +94,7 @@ TEST(ConsoleCommandTest, OverloadsQuotingAndErrorsThatDoNotStopTheRun) {
       "parse List<string> [\"a b\", \"c\"]\n"
       "parse (int, string) (1, \"x y\")\n"
       "parse   Vec3   (1, 2, 3)  \n"
+      "parse Vec3 (1, 2, 3)*2\n"
       "type Dictionary<string, int[]>\n"
       "jump now\n"
       "reddot.count\n"
@@ -122,6 +123,7 @@ TEST(ConsoleCommandTest, OverloadsQuotingAndErrorsThatDoNotStopTheRun) {
             "[\"a b\", \"c\"]\n"
             "(1, \"x y\")\n"
             "(1, 2, 3)\n"
+            "(2, 4, 6)\n"
             "System.Collections.Generic.Dictionary<string, int[]>\n"
             "7\n");  // nothing after quit
   EXPECT_EQ(result.err,
@@ -151,6 +153,14 @@ TEST(ConsoleCommandTest, HelpListsEveryCommandSorted) {
       result.out.find("enum-info       Lists the members of an enumeration with their values\n"),
       std::string::npos)
       << result.out;
+}
+
+TEST(ConsoleCommandTest, TheDemoScriptFailsOnlyOnItsLastLine) {
+  ProgramResult result =
+      RunProgram({"console", "--script", std::string(CLIENTCORE_EXAMPLES) + "/console.txt"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "error: Cannot parse '12x' to the type 'int'.\n");
+  EXPECT_NE(result.out.find("(2, 4, 7)\n"), std::string::npos) << result.out;
 }
 
 TEST(ConsoleCommandTest, CleanRunsExitZeroAndAMissingScriptFails) {

@@ -98,6 +98,34 @@ TEST(ParseCommandTest, CompositesNest) {
   });
 }
 
+TEST(ParseCommandTest, OperatorsEvaluateThroughTheOperandTypes) {
+  ExpectRuns({
+      Parses("Vec3", "(1, 2, 3)*2", "(2, 4, 6)"),
+      Parses("Vec3", "(1, 2, 3)*2+(0, 0, 1)", "(2, 4, 7)"),
+      Parses("Vec3", "(1, 1, 1)-(1, 0, 0)-(0, 1, 0)", "(0, 0, 1)"),
+      Parses("Vec2", "(1, 2)/(2, 4)", "(0.5, 0.5)"),
+      Parses("Vec2i", "(7, 9)/2", "(3, 4)"),
+      Parses("decimal", "1.50+0.25*2", "2.00"),
+      Parses("decimal", "(1.5+0.5)*3", "6.0"),
+      Parses("Rgba", "red*(0.5, 0.5, 0.5, 1)", "(0.5, 0, 0, 1)"),
+      Parses("bool", "!true", "false"),
+      Parses("bool", "!!true", "true"),
+      Parses("List<Vec3>", "[(1, 0, 0)*2, (0, 1, 0)+(0, 0, 1)]", "[(2, 0, 0), (0, 1, 1)]"),
+      Parses("(decimal, bool)", "(1+2, !false)", "(3, true)"),
+  });
+  // Primitive types declare no operators: the grammar says so on the log
+  // (stderr) and the text is left to the number parser, which refuses it.
+  ExpectRuns({{{"parse", "int", "6*7"},
+               "",
+               "warning: int * int is not supported as the engine's ahead-of-time compiled "
+               "runtime cannot run dynamic value-typed generics before engine version 2021.2\n"
+               "error: Cannot parse '6*7' to the type 'int'.\n",
+               1}});
+  ExpectRuns({Fails({"parse", "Vec2i", "(1, 2)/0"},
+                    "Parsing of Vec2i via UnitTest.Grammar.DivisionOperatorGrammar failed:\n"
+                    "Attempted to divide by zero.")});
+}
+
 TEST(ParseCommandTest, TextFromStdinLosesOneFinalLineFeed) {
   ExpectRuns({
       {{"parse", "int", "-"}, "7\n", "", 0, "7\n"},

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "clientcore/parser/parsers/internal/parser_test_support.h"
-#include "clientcore/platform/engine/named_colors.h"
+#include "clientcore/platform/engine_types/named_colors.h"
 #include "clientcore/platform/numbers.h"
 #include "clientcore/platform/text.h"
 

@@ -6,7 +6,7 @@
 
 #include "clientcore/parser/parsers/internal/parser_test_support.h"
 #include "clientcore/parser/parsers/vector2_int_parser.h"
-#include "clientcore/platform/engine_values.h"
+#include "clientcore/platform/engine_types/engine_values.h"
 #include "clientcore/platform/numbers.h"
 
 namespace UnitTest::Parsers {
