@@ -33,8 +33,8 @@
 #include "clientcore/platform/engine/downloads.h"
 #include "clientcore/platform/engine/headless_engine.h"
 #include "clientcore/platform/engine/internal/download_cache_testing.h"
-#include "tests/integration/downloads/nginx_server.h"
-#include "tests/integration/downloads/test_processes.h"
+#include "tests/support/nginx_server.h"
+#include "tests/support/test_processes.h"
 
 namespace {
 
