@@ -12,6 +12,7 @@
 
 #include "clientcore/platform/engine/asset_bundle_writer.h"
 #include "clientcore/platform/log.h"
+#include "clientcore/platform/testing/log_recorder.h"
 
 namespace Engine {
 namespace {
@@ -46,8 +47,7 @@ std::vector<std::uint8_t> Patch(std::vector<std::uint8_t> bytes, std::string_vie
 
 class AssetBundleTest : public ::testing::Test {
  protected:
-  Platform::CapturingLogSink log;
-  Platform::ScopedLogSink scoped{log};
+  Platform::Testing::LogRecorder log;
 };
 
 TEST_F(AssetBundleTest, LooksUpAssetsByNameOrByFileNameWithoutExtension) {
