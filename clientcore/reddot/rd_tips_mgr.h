@@ -105,7 +105,7 @@ class RDTipsMgr {
   // and of every stored key that begins with it; 0 when the key is not in the
   // trie (empty key: logged).
   std::int32_t CanShowCount(std::string_view key) const;
-  bool CanShow(std::string_view key) const { return CanShowCount(key) > 0; }
+  [[nodiscard]] bool CanShow(std::string_view key) const { return CanShowCount(key) > 0; }
 
   // Writes one entry to the error log: the total of the stored keys strictly
   // below `key` and their number, then one line per such key whose count is
@@ -120,7 +120,7 @@ class RDTipsMgr {
   };
   // The stored keys at and below `key` (every stored key for ""), in
   // pre-order, so that a key comes before the keys that extend it. Logs nothing.
-  std::vector<StoredKey> StoredKeys(std::string_view key) const;
+  [[nodiscard]] std::vector<StoredKey> StoredKeys(std::string_view key) const;
 
  private:
   struct PointCountSum {

@@ -6,7 +6,6 @@
 // inside at once, so that the test sees three downloads run in parallel
 // without measuring time.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -23,6 +22,7 @@
 #include "clientcore/bundles/bundle_build_state.h"
 #include "clientcore/bundles/bundle_data_state.h"
 #include "clientcore/bundles/download_manager.h"
+#include "clientcore/platform/crc32.h"
 #include "clientcore/platform/engine/asset_bundle.h"
 #include "clientcore/platform/engine/asset_bundle_writer.h"
 #include "clientcore/platform/engine/curl_download_backend.h"
@@ -41,10 +41,6 @@ std::vector<std::uint8_t> BundleBytes(const std::string& name) {
   writer.AddText("name", name);
   writer.AddText("payload", std::string(4096, static_cast<char>('a' + name.size() % 26)));
   return writer.Finish();
-}
-
-std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes) {
-  return static_cast<std::uint32_t>(crc32(0L, bytes.data(), static_cast<uInt>(bytes.size())));
 }
 
 // The test server with the bundles of a small build under /file/bundles/Android/.
@@ -99,7 +95,7 @@ Build MakeBuild(const std::vector<Bundle>& bundles) {
     BundleBuildState state;
     state.bundleName = b.name;
     state.version = 3;
-    state.crc = Crc32(bytes);
+    state.crc = Platform::Crc32(bytes);
     state.size = static_cast<std::int64_t>(bytes.size());
     build.states.push_back(state);
     build.files[b.name + ".assetBundle"] = std::move(bytes);
