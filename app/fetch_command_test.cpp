@@ -98,6 +98,7 @@ class LocalServer {
     if (!stalling.empty()) server_.Stall(stalling);
   }
   std::string Url() const { return server_.Url("/site"); }
+  DownloadTesting::FaultServer& Server() { return server_; }
 
  private:
   DownloadTesting::FaultServer server_;
@@ -138,7 +139,9 @@ TEST_F(FetchCommandTest, TimeoutBoundsTheWholeRun) {
       "3";  // room for ui on a busy machine
   ProgramResult result = RunProgram(args);
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_TRUE(LineOf(result.out, "ui").starts_with("ui OK ")) << result.out;
+  std::string requests;
+  for (const std::string& path : server.Server().RequestLog()) requests += path + "\n";
+  EXPECT_TRUE(LineOf(result.out, "ui").starts_with("ui OK ")) << result.out << requests;
   EXPECT_EQ(LineOf(result.out, "audio"), "audio FAILED timed out after 3 s") << result.out;
 }
 
