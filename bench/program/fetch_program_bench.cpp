@@ -7,9 +7,13 @@
 //                            an empty cache
 //   BM_FetchWarm/N           the same fetch again, served from the cache
 //
+//   BM_FetchColdFromFolder/N the cold fetch from the packed folder itself
+//
 // N = 0: 2,000 bundles of 10 KB; N = 1: 200 bundles of 1 MB (random bytes,
-// so the zips are as large as their contents). Goals: FetchCold within 1.3x
-// (10 KB) and 1.1x (1 MB) of CurlParallel, FetchWarm at most 0.5x of it.
+// so the zips are as large as their contents); N = 2 and 3: 1,000 bundles of
+// 10 KB without parents and in chains of 100. Goals: FetchCold within 1.3x
+// (10 KB) and 1.1x (1 MB) of CurlParallel, FetchWarm at most 0.5x of it, and
+// the chains within 1.5x of the flat set, from nginx and from the folder.
 // Wall-clock time of the child processes; the cache and the output folder
 // are emptied outside the timing. Run with
 //   --benchmark_repetitions=N --benchmark_enable_random_interleaving=true
@@ -43,8 +47,12 @@ struct Set {
   const char* label;
   int bundles;
   std::size_t bytes;
+  int chain = 1;  // bundle i has parent i-1 unless i % chain == 0
 };
-constexpr Set kSets[] = {{"2000x10KB", 2000, 10 * 1024}, {"200x1MB", 200, 1024 * 1024}};
+constexpr Set kSets[] = {{"2000x10KB", 2000, 10 * 1024},
+                         {"200x1MB", 200, 1024 * 1024},
+                         {"1000x10KB-flat", 1000, 10 * 1024},
+                         {"1000x10KB-chains100", 1000, 10 * 1024, 100}};
 
 int Run(const std::string& command) { return std::system(command.c_str()); }
 
@@ -113,7 +121,8 @@ class World {
       for (char& c : bytes) c = static_cast<char>(random());
       std::ofstream(assets / Name(i) / "data.bin", std::ios::binary)
           .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      list += (i ? "," : "") + ("{\"name\": \"" + Name(i) + "\"}");
+      const std::string parent = i % set.chain == 0 ? "" : ", \"parent\": \"" + Name(i - 1) + "\"";
+      list += (i ? "," : "") + ("{\"name\": \"" + Name(i) + "\"" + parent + "}");
       names += " " + Name(i);
     }
     std::ofstream(assets / "bundles.json") << "{\"bundles\": [" << list << "]}";
@@ -175,9 +184,12 @@ World& TheWorld() {
   return world;
 }
 
-std::string FetchCommand(World& world, const Set& set, const fs::path& cache) {
-  return std::string(CLIENTCORE_PROGRAM) + " fetch --root " + world.RootUrl(set) + " --resources " +
-         (world.Platform(set) / "resources").string() + " --cache " + cache.string() +
+std::string FetchCommand(World& world, const Set& set, const fs::path& cache,
+                         bool folderRoot = false) {
+  const std::string root = folderRoot ? world.Platform(set).string()
+                                      : world.RootUrl(set) + " --resources " +
+                                            (world.Platform(set) / "resources").string();
+  return std::string(CLIENTCORE_PROGRAM) + " fetch --root " + root + " --cache " + cache.string() +
          " --threads 8 --timeout 600" + world.Names(set) + " >/dev/null 2>&1";
 }
 
@@ -224,8 +236,32 @@ void BM_FetchWarm(benchmark::State& state) {
   state.SetLabel(set.label);
 }
 
+// The folder root, cold cache: no network, the same scheduling.
+void BM_FetchColdFromFolder(benchmark::State& state) {
+  World& world = TheWorld();
+  if (!world.Ready()) return state.SkipWithError("nginx or pack failed");
+  const Set& set = kSets[state.range(0)];
+  const fs::path cache = world.Scratch() / "folder-cache";
+  const std::string command = FetchCommand(world, set, cache, true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(cache);
+    state.ResumeTiming();
+    if (Run(command) != 0) state.SkipWithError("fetch failed");
+  }
+  state.SetLabel(set.label);
+}
+
 BENCHMARK(BM_CurlParallel)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FetchCold)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+// Sets 2 and 3: the same 1,000 bundles flat and in chains of 100.
+BENCHMARK(BM_FetchCold)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchColdFromFolder)->Arg(2)->Arg(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FetchWarm)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
