@@ -8,6 +8,10 @@
 //   BM_FetchWarm/N           the same fetch again, served from the cache
 //
 //   BM_FetchColdFromFolder/N the cold fetch from the packed folder itself
+//   BM_ManagerCold/N         the same downloads in this process: a
+//                            DownloadManager on the real backend, ticked
+//                            until every bundle is filed (no program start,
+//                            no configuration read in the timing)
 //
 // N = 0: 2,000 bundles of 10 KB; N = 1: 200 bundles of 1 MB (random bytes,
 // so the zips are as large as their contents); N = 2 and 3: 1,000 bundles of
@@ -35,6 +39,10 @@
 #include <thread>
 #include <vector>
 
+#include "clientcore/bundles/download_manager.h"
+#include "clientcore/platform/engine/curl_download_backend.h"
+#include "clientcore/platform/engine/headless_engine.h"
+#include "clientcore/platform/log.h"
 #include "clientcore/platform/testing/temp_folder.h"
 
 extern char** environ;
@@ -252,6 +260,49 @@ void BM_FetchColdFromFolder(benchmark::State& state) {
   state.SetLabel(set.label);
 }
 
+// The manager alone on the real backend, in this process.
+void BM_ManagerCold(benchmark::State& state) {
+  World& world = TheWorld();
+  if (!world.Ready()) return state.SkipWithError("nginx or pack failed");
+  const Set& set = kSets[state.range(0)];
+  const fs::path cache = world.Scratch() / "manager-cache";
+  std::vector<std::string> requests;
+  for (int i = 0; i < set.bundles; ++i) requests.push_back(Name(i) + ".assetBundle");
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(cache);
+    {
+      Platform::CapturingLogSink log;
+      const Platform::ScopedLogSink quiet(log);
+      Engine::EngineOptions options;
+      options.application.platform = Engine::RuntimePlatform::Windows;
+      options.resourcesFolder = world.Platform(set) / "resources";
+      Engine::ScopedEngine engine(options);
+      Engine::CurlDownloadBackend::Install({.cacheFolder = cache});
+      Client::DownloadManager::SetManualUrl(world.RootUrl(set));
+      Client::DownloadManager& manager = Client::DownloadManager::Instance();
+      manager.SetDownloadThreadsCount(8);
+      std::size_t filed = 0;
+      manager.SetFiledListener([&](const Client::WWWRequest& request, bool) {
+        ++filed;
+        request.www->Dispose();
+      });
+      state.ResumeTiming();
+      for (const std::string& request : requests) manager.StartDownload(request);
+      while (filed < requests.size()) {
+        const std::size_t before = filed;
+        engine->Tick();
+        if (filed == before) std::this_thread::sleep_for(std::chrono::microseconds(100));
+      }
+      state.PauseTiming();
+      manager.SetFiledListener(nullptr);
+    }
+    state.ResumeTiming();
+  }
+  state.SetLabel(set.label);
+}
+
+BENCHMARK(BM_ManagerCold)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurlParallel)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 // Sets 2 and 3: the same 1,000 bundles flat and in chains of 100.
 BENCHMARK(BM_FetchCold)
