@@ -1,11 +1,15 @@
 include(GoogleTest)
 
-# clientcore_library(NAME DEPS dep...)
+# clientcore_library(NAME [DEPS dep...] [PRIVATE_DEPS dep...] [TEST_DEPS dep...])
 #   A library from every *.cpp of the calling folder except *_test.cpp (folders
 #   named internal/ included), plus one test program from the *_test.cpp files,
 #   registered with CTest. A folder without sources yet is an interface target.
+#   DEPS are the libraries the folder's public headers need (passed on to every
+#   consumer); PRIVATE_DEPS are used by the sources only (curl, libzip, PCRE2,
+#   ...), so consumers neither see their headers nor compile against them. The
+#   folder's own tests see both.
 function(clientcore_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/internal/*.cpp)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
@@ -13,15 +17,17 @@ function(clientcore_library name)
   list(REMOVE_ITEM sources ${tests} "")
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_include_directories(${name} INTERFACE $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
+  add_library(clientcore::${name} ALIAS ${name})
   if(tests)
-    clientcore_test(${name}_test SOURCES ${tests} DEPS ${name} ${ARG_TEST_DEPS})
+    clientcore_test(${name}_test SOURCES ${tests}
+                    DEPS ${name} ${ARG_PRIVATE_DEPS} ${ARG_TEST_DEPS})
   endif()
 endfunction()
 

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "clientcore/platform/engine_values.h"
+#include "clientcore/platform/engine_types/engine_types.h"
 #include "clientcore/platform/types/assembly.h"
 #include "clientcore/platform/types/builtin_types.h"
 #include "clientcore/platform/types/internal/type_data.h"
@@ -133,4 +133,11 @@ BENCHMARK(BM_HashMapLookupName);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  Engine::RegisterEngineTypes();  // the program's start-up registration
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

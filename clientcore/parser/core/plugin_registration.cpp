@@ -6,7 +6,7 @@
 #include "clientcore/parser/core/generic_ut_parser.h"
 #include "clientcore/parser/core/mass_generic_ut_parser.h"
 #include "clientcore/parser/core/no_inject_attribute.h"
-#include "clientcore/platform/engine/engine_types.h"
+#include "clientcore/platform/engine_types/engine_types.h"
 #include "clientcore/platform/types/builtin_types.h"
 
 namespace UnitTest {

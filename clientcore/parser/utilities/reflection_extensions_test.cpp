@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "clientcore/platform/engine_values.h"
+#include "clientcore/platform/engine_types/engine_types.h"
 #include "clientcore/platform/errors.h"
 #include "clientcore/platform/types/builtin_types.h"
 #include "clientcore/platform/types/callable.h"
@@ -49,6 +49,7 @@ struct Fixture {
 const Fixture& Types() {
   static const Fixture fixture = [] {
     Fixture f;
+    Engine::RegisterEngineTypes();  // start-up registration, before game assemblies
     AssemblyBuilder game("ReflectionExtensionsTest");
     game.Enum<Mode>("Game.Mode").Value("Off", Mode::Off).Value("On", Mode::On);
     f.box = game.Generic(TypeKind::Class, "Game.Box`1", {{.name = "T"}}).Type();

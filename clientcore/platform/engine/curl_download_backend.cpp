@@ -84,15 +84,30 @@ CurlDownloadBackend::~CurlDownloadBackend() {
 }
 
 std::unique_ptr<IDownloadHandle> CurlDownloadBackend::Download(const std::string& url) {
-  return Begin({.url = url});
+  return Begin(url, {});
 }
 
 std::unique_ptr<IDownloadHandle> CurlDownloadBackend::DownloadCached(
     const std::string& url, std::uint32_t version, std::optional<std::uint32_t> crc) {
-  return Begin({.url = url, .cached = true, .version = version, .crc = crc});
+  return Begin(url, {.cacheVersion = version, .crc = crc, .checkCrc = crc.has_value()});
 }
 
-std::unique_ptr<IDownloadHandle> CurlDownloadBackend::Begin(internal::DownloadRequest request) {
+std::unique_ptr<IDownloadHandle> CurlDownloadBackend::Begin(const std::string& url,
+                                                            const DownloadOptions& options) {
+  return Start({.url = url,
+                .cached = options.cacheVersion.has_value(),
+                .version = options.cacheVersion.value_or(0),
+                .crc = options.crc,
+                .checkCrc = options.checkCrc && options.crc.has_value(),
+                .size = options.size});
+}
+
+CacheStatus CurlDownloadBackend::QueryCache(const std::string& url, std::uint32_t version,
+                                            std::optional<std::uint32_t> crc) const {
+  return cache_ ? cache_->Query(url, version, crc) : CacheStatus{};
+}
+
+std::unique_ptr<IDownloadHandle> CurlDownloadBackend::Start(internal::DownloadRequest request) {
   auto state = std::make_shared<internal::DownloadState>(std::move(request));
   inbox_->Start(state);
   unfinished_.push_back(state);

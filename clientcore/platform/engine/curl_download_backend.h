@@ -106,6 +106,10 @@ class CurlDownloadBackend final : public IDownloadBackend {
   std::unique_ptr<IDownloadHandle> Download(const std::string& url) override;
   std::unique_ptr<IDownloadHandle> DownloadCached(const std::string& url, std::uint32_t version,
                                                   std::optional<std::uint32_t> crc) override;
+  std::unique_ptr<IDownloadHandle> Begin(const std::string& url,
+                                         const DownloadOptions& options) override;
+  CacheStatus QueryCache(const std::string& url, std::uint32_t version,
+                         std::optional<std::uint32_t> crc) const override;
   void Pump() override;
 
   // Removes the cached versions of `url` other than `keepVersion` and answers
@@ -117,7 +121,7 @@ class CurlDownloadBackend final : public IDownloadBackend {
   const DownloadCache* Cache() const { return cache_.get(); }
 
  private:
-  std::unique_ptr<IDownloadHandle> Begin(internal::DownloadRequest request);
+  std::unique_ptr<IDownloadHandle> Start(internal::DownloadRequest request);
   void Publish();
 
   Settings settings_;

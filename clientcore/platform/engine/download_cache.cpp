@@ -316,6 +316,13 @@ std::optional<DownloadCache::Entry> DownloadCache::Read(std::string_view url,
   return std::nullopt;
 }
 
+CacheStatus DownloadCache::Query(std::string_view url, std::uint32_t version,
+                                 std::optional<std::uint32_t>) const {
+  Entry entry;
+  if (ReadEntryFile(EntryPath(url, version), url, version, entry) != ReadOutcome::kWhole) return {};
+  return {CacheStatus::State::kComplete, entry.payload.size()};
+}
+
 bool DownloadCache::Evict(std::string_view url, std::uint32_t version) const {
   const fs::path path = EntryPath(url, version);
   if (::unlink(path.c_str()) == 0) return true;

@@ -35,6 +35,8 @@
 #include <string_view>
 #include <vector>
 
+#include "clientcore/platform/engine/download_handle.h"
+
 namespace Engine {
 
 class DownloadCache {
@@ -92,6 +94,10 @@ class DownloadCache {
   // The entry when it is present and whole; none on a miss. An entry that is
   // damaged (truncated, wrong CRC-32, other key, unknown format) is removed.
   std::optional<Entry> Read(std::string_view url, std::uint32_t version) const;
+
+  // What the cache holds for the key, from the entry's header and length alone.
+  CacheStatus Query(std::string_view url, std::uint32_t version,
+                    std::optional<std::uint32_t> crc) const;
 
   // Removes the entry of (url, version); false when there was none.
   bool Evict(std::string_view url, std::uint32_t version) const;

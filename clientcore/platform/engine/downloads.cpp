@@ -48,6 +48,13 @@ std::unique_ptr<IDownloadHandle> DownloadCached(const std::string& url, std::uin
                                                 std::optional<std::uint32_t> crc) {
   return HeadlessEngine::Current().DownloadBackend().DownloadCached(url, version, crc);
 }
+std::unique_ptr<IDownloadHandle> Download(const std::string& url, const DownloadOptions& options) {
+  return HeadlessEngine::Current().DownloadBackend().Begin(url, options);
+}
+CacheStatus QueryCache(const std::string& url, std::uint32_t version,
+                       std::optional<std::uint32_t> crc) {
+  return HeadlessEngine::Current().DownloadBackend().QueryCache(url, version, crc);
+}
 }  // namespace Downloads
 
 }  // namespace Engine

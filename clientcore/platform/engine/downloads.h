@@ -5,7 +5,8 @@
 // back done with the error "No download backend is installed in the engine.",
 // so a missing set-up shows as a clear download failure.
 //
-//   auto handle = Engine::Downloads::DownloadCached(url, 3, crc);
+//   auto handle = Engine::Downloads::Download(
+//       url, {.cacheVersion = 3, .crc = crc, .checkCrc = true, .size = 2048});
 //   ... // Tick() until handle->IsDone()
 //
 // Thread-safety: main thread only.
@@ -28,6 +29,9 @@ namespace Downloads {
 std::unique_ptr<IDownloadHandle> Download(const std::string& url);
 std::unique_ptr<IDownloadHandle> DownloadCached(const std::string& url, std::uint32_t version,
                                                 std::optional<std::uint32_t> crc);
+std::unique_ptr<IDownloadHandle> Download(const std::string& url, const DownloadOptions& options);
+CacheStatus QueryCache(const std::string& url, std::uint32_t version,
+                       std::optional<std::uint32_t> crc);
 }  // namespace Downloads
 
 // The backend used while none is installed: every handle fails at once.

@@ -1,6 +1,6 @@
 // The headless engine in one include: scene objects, components, scenes,
 // routines, the engine and its current instance, application settings,
-// resources, named colours, asset bundles and downloads.
+// resources, asset bundles and downloads.
 // Thread-safety: see each header; all of it is for the engine's main thread.
 #pragma once
 
@@ -10,7 +10,6 @@
 #include "clientcore/platform/engine/download_handle.h"
 #include "clientcore/platform/engine/downloads.h"
 #include "clientcore/platform/engine/headless_engine.h"
-#include "clientcore/platform/engine/named_colors.h"
 #include "clientcore/platform/engine/resources.h"
 #include "clientcore/platform/engine/routine.h"
 #include "clientcore/platform/engine/scene.h"

@@ -24,9 +24,7 @@ struct ScriptedState {
   using Change = std::variant<SetProgress, Finish, Fail>;
 
   std::string url;
-  bool cached = false;
-  std::uint32_t version = 0;
-  std::optional<std::uint32_t> crc;
+  DownloadOptions options;
   std::size_t serial = 0;
 
   float progress = 0;
@@ -123,9 +121,13 @@ class ScriptedHandle final : public IDownloadHandle {
 }  // namespace
 
 const std::string& ScriptedTransfer::Url() const { return state_->url; }
-bool ScriptedTransfer::IsCached() const { return state_->cached; }
-std::uint32_t ScriptedTransfer::Version() const { return state_->version; }
-std::optional<std::uint32_t> ScriptedTransfer::Crc() const { return state_->crc; }
+bool ScriptedTransfer::IsCached() const { return state_->options.cacheVersion.has_value(); }
+std::uint32_t ScriptedTransfer::Version() const { return state_->options.cacheVersion.value_or(0); }
+std::optional<std::uint32_t> ScriptedTransfer::Crc() const { return state_->options.crc; }
+bool ScriptedTransfer::ChecksCrc() const {
+  return state_->options.checkCrc && state_->options.crc.has_value();
+}
+std::optional<std::uint64_t> ScriptedTransfer::ExpectedSize() const { return state_->options.size; }
 std::size_t ScriptedTransfer::Serial() const { return state_->serial; }
 float ScriptedTransfer::Progress() const { return state_->progress; }
 bool ScriptedTransfer::IsDone() const { return state_->done; }
@@ -147,26 +149,43 @@ ScriptedDownloadBackend::ScriptedDownloadBackend() = default;
 ScriptedDownloadBackend::~ScriptedDownloadBackend() = default;
 
 std::unique_ptr<IDownloadHandle> ScriptedDownloadBackend::Download(const std::string& url) {
-  return Make(url, false, 0, std::nullopt);
+  return Begin(url, {});
 }
 
 std::unique_ptr<IDownloadHandle> ScriptedDownloadBackend::DownloadCached(
     const std::string& url, std::uint32_t version, std::optional<std::uint32_t> crc) {
-  return Make(url, true, version, crc);
+  return Begin(url, {.cacheVersion = version, .crc = crc, .checkCrc = crc.has_value()});
 }
 
-std::unique_ptr<IDownloadHandle> ScriptedDownloadBackend::Make(const std::string& url, bool cached,
-                                                               std::uint32_t version,
-                                                               std::optional<std::uint32_t> crc) {
+std::unique_ptr<IDownloadHandle> ScriptedDownloadBackend::Begin(const std::string& url,
+                                                                const DownloadOptions& options) {
   auto state = std::make_shared<internal::ScriptedState>();
   state->url = url;
-  state->cached = cached;
-  state->version = version;
-  state->crc = crc;
+  state->options = options;
   state->serial = transfers_.size();
   state->plan = NextPlan(url);
   transfers_.push_back(state);
   return std::make_unique<ScriptedHandle>(std::move(state));
+}
+
+CacheStatus ScriptedDownloadBackend::QueryCache(const std::string& url, std::uint32_t version,
+                                                std::optional<std::uint32_t> crc) const {
+  auto found = cache_.find(CacheKey(url, version, crc));
+  return found == cache_.end() ? CacheStatus{} : found->second;
+}
+
+void ScriptedDownloadBackend::SetCacheStatus(const std::string& url, std::uint32_t version,
+                                             std::optional<std::uint32_t> crc, CacheStatus status) {
+  cache_.insert_or_assign(CacheKey(url, version, crc), status);
+}
+
+std::string ScriptedDownloadBackend::CacheKey(const std::string& url, std::uint32_t version,
+                                              std::optional<std::uint32_t> crc) {
+  std::string key = url;
+  key += '\n';
+  key += std::to_string(version);
+  if (crc) key += '/' + std::to_string(*crc);
+  return key;
 }
 
 std::optional<ScriptedPlan> ScriptedDownloadBackend::NextPlan(const std::string& url) {

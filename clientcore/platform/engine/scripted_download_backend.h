@@ -27,8 +27,10 @@
 // answer only when done without error (the bundle is loaded from the bytes on
 // the first request, then the same one again); Dispose() (and destroying the
 // handle) stops the transfer at once: queued changes are dropped and the
-// transfer tests IsDisposed(). The CRC passed to DownloadCached is recorded,
-// not checked. Thread-safety: main thread only.
+// transfer tests IsDisposed(). The options of a transfer (cache version, CRC,
+// expected size) are recorded, not checked. The cache holds what the test puts
+// there with SetCacheStatus() and is only seen by QueryCache(); downloads never
+// consult it. Thread-safety: main thread only.
 #pragma once
 
 #include <cstddef>
@@ -69,7 +71,11 @@ class ScriptedTransfer {
   const std::string& Url() const;
   bool IsCached() const;
   std::uint32_t Version() const;
+  // The configured CRC-32, checked or not.
   std::optional<std::uint32_t> Crc() const;
+  // Whether the caller asked for the CRC-32 to be checked.
+  bool ChecksCrc() const;
+  std::optional<std::uint64_t> ExpectedSize() const;
   // 0 for the first transfer the backend made, then 1, 2, ...
   std::size_t Serial() const;
 
@@ -102,6 +108,13 @@ class ScriptedDownloadBackend final : public IDownloadBackend {
   std::unique_ptr<IDownloadHandle> Download(const std::string& url) override;
   std::unique_ptr<IDownloadHandle> DownloadCached(const std::string& url, std::uint32_t version,
                                                   std::optional<std::uint32_t> crc) override;
+  std::unique_ptr<IDownloadHandle> Begin(const std::string& url,
+                                         const DownloadOptions& options) override;
+  CacheStatus QueryCache(const std::string& url, std::uint32_t version,
+                         std::optional<std::uint32_t> crc) const override;
+  // What QueryCache answers for that key from now on.
+  void SetCacheStatus(const std::string& url, std::uint32_t version,
+                      std::optional<std::uint32_t> crc, CacheStatus status);
   // Applies the queued changes and advances the plans, transfer by transfer
   // in creation order.
   void Pump() override;
@@ -120,8 +133,8 @@ class ScriptedDownloadBackend final : public IDownloadBackend {
   std::size_t PumpCount() const { return pumps_; }
 
  private:
-  std::unique_ptr<IDownloadHandle> Make(const std::string& url, bool cached, std::uint32_t version,
-                                        std::optional<std::uint32_t> crc);
+  static std::string CacheKey(const std::string& url, std::uint32_t version,
+                              std::optional<std::uint32_t> crc);
   std::optional<ScriptedPlan> NextPlan(const std::string& url);
 
   struct PlanList {
@@ -131,6 +144,7 @@ class ScriptedDownloadBackend final : public IDownloadBackend {
   std::vector<std::shared_ptr<internal::ScriptedState>> transfers_;
   std::unordered_map<std::string, PlanList> plans_;
   std::optional<ScriptedPlan> defaultPlan_;
+  std::unordered_map<std::string, CacheStatus> cache_;
   std::size_t pumps_ = 0;
 };
 

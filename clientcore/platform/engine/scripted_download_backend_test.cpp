@@ -127,6 +127,43 @@ TEST_F(ScriptedDownloadBackendTest, RecordsEveryRequestInOrder) {
   EXPECT_THROW(backend->Latest("never"), std::out_of_range);
 }
 
+TEST_F(ScriptedDownloadBackendTest, RecordsTheOptionsOfEveryRequest) {
+  auto sized = Downloads::Download("a", {.size = 2048});
+  auto keyed = Downloads::Download("b", {.cacheVersion = 3, .crc = 0xBEEFu, .size = 10});
+  auto checked = Downloads::DownloadCached("c", 4, 0xCAFEu);
+  struct Expect {
+    bool cached;
+    std::uint32_t version;
+    std::optional<std::uint32_t> crc;
+    bool checksCrc;
+    std::optional<std::uint64_t> size;
+  };
+  const std::vector<Expect> expected = {
+      {false, 0, std::nullopt, false, 2048},
+      {true, 3, 0xBEEFu, false, 10},
+      {true, 4, 0xCAFEu, true, std::nullopt},
+  };
+  std::vector<ScriptedTransfer> transfers = backend->Transfers();
+  ASSERT_EQ(transfers.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(transfers[i].Url());
+    EXPECT_EQ(transfers[i].IsCached(), expected[i].cached);
+    EXPECT_EQ(transfers[i].Version(), expected[i].version);
+    EXPECT_EQ(transfers[i].Crc(), expected[i].crc);
+    EXPECT_EQ(transfers[i].ChecksCrc(), expected[i].checksCrc);
+    EXPECT_EQ(transfers[i].ExpectedSize(), expected[i].size);
+  }
+}
+
+TEST_F(ScriptedDownloadBackendTest, CacheQueriesAnswerWhatTheTestSetPerKey) {
+  const CacheStatus partial{CacheStatus::State::kPartial, 512};
+  backend->SetCacheStatus(kUrl, 2, 0xCAFEu, partial);
+  EXPECT_EQ(Downloads::QueryCache(kUrl, 2, 0xCAFEu), partial);
+  EXPECT_EQ(Downloads::QueryCache(kUrl, 2, std::nullopt), CacheStatus{});
+  EXPECT_EQ(Downloads::QueryCache(kUrl, 3, 0xCAFEu), CacheStatus{});
+  EXPECT_EQ(Downloads::QueryCache("other", 2, 0xCAFEu), CacheStatus{});
+}
+
 TEST_F(ScriptedDownloadBackendTest, PlansRunInTurnAndTheLastOneRepeats) {
   backend->SetPlans(kUrl,
                     {ScriptedPlan::Fail(1, "timeout"), ScriptedPlan::Succeed(2, Bytes("ok"))});

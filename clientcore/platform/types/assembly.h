@@ -1,8 +1,9 @@
 // Assembly: a named module of registered types, listed in definition order.
 //
 // Assemblies are listed in load order: the built-in "System.Private.CoreLib"
-// first, then "Engine", then every assembly in the order registration first
-// opened it. Made types (arrays, constructed generics) belong to no list.
+// first, then every assembly in the order registration first opened it
+// ("Engine" second when Engine::RegisterEngineTypes() runs at start-up). Made types (arrays,
+// constructed generics) belong to no list.
 //
 //   Assembly core = LoadedAssemblies()[0];
 //   core.GetType("System.Int32")                 // TypeOf<int>()

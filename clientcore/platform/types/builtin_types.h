@@ -1,6 +1,5 @@
 // The built-in types of the facility, registered on first use in a fixed
-// order into the assembly "System.Private.CoreLib" (followed by "Engine", see
-// engine_value_types.h):
+// order into the assembly "System.Private.CoreLib":
 //
 //   System.Object, System.ValueType, System.Enum, System.Void,
 //   System.Attribute, System.FlagsAttribute,

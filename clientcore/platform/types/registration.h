@@ -307,8 +307,14 @@ class ClassBuilder : public TypeBuilder {
                        if constexpr (internal::kMayStoreInline<T>)
                          if (internal::StoresInline(self))
                            return Box(T{Unbox<internal::Plain<Args>>(args[I])...});
-                       return internal::BoxObject(
-                           std::make_shared<T>(Unbox<internal::Plain<Args>>(args[I])...));
+                       // An aggregate without parenthesised initialisation
+                       // (clang before 16) is built with braces and moved.
+                       if constexpr (std::is_constructible_v<T, internal::Plain<Args>...>)
+                         return internal::BoxObject(
+                             std::make_shared<T>(Unbox<internal::Plain<Args>>(args[I])...));
+                       else
+                         return internal::BoxObject(
+                             std::make_shared<T>(T{Unbox<internal::Plain<Args>>(args[I])...}));
                      }
                      (std::index_sequence_for<Args...>());
                    }});

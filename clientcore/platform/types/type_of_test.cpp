@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "clientcore/platform/engine_values.h"
 #include "clientcore/platform/errors.h"
 #include "clientcore/platform/types/builtin_types.h"
 
@@ -33,7 +32,6 @@ TEST(TypeOfTest, CppTypesMapToRegisteredTypes) {
       {TypeOf<TypeRef>(), "System.Type"},
       {TypeOf<BoxedValue>(), "System.Object"},
       {TypeOf<void>(), "System.Void"},
-      {TypeOf<Engine::Vec3>(), "Engine.Vec3"},
       {TypeOf<const std::vector<int>&>(), "System.Int32[]"},
       {TypeOf<std::optional<int>>(), "System.Nullable`1[System.Int32]"},
       {TypeOf<std::optional<std::string>>(), "System.String"},
@@ -75,8 +73,6 @@ TEST(BoxingTest, ValuesRoundTrip) {
   ExpectRoundTrip(2.25);
   ExpectRoundTrip(std::string("text"));
   ExpectRoundTrip(TypeOf<int>());
-  ExpectRoundTrip(Engine::Vec3{1, 2, 3});
-  ExpectRoundTrip(Engine::Rgba{1, 0.5f, 0, 1});
   ExpectRoundTrip(std::vector<int>{1, 2, 3});
   ExpectRoundTrip(std::vector<std::vector<std::string>>{{"a"}, {}, {"b", "c"}});
   ExpectRoundTrip(std::tuple<int, std::string>(1, "a"));
@@ -93,7 +89,6 @@ TEST(BoxingTest, OptionalValuesAreTheValueOrNull) {
 
 TEST(BoxingTest, InlineValuesDoNotShare) {
   EXPECT_EQ(Box(5).SharedObject(), nullptr);
-  EXPECT_EQ(Box(Engine::Vec4{}).SharedObject(), nullptr);
   EXPECT_EQ(Box(TypeOf<int>()).SharedObject(), nullptr);
   EXPECT_NE(Box(std::string("x")).SharedObject(), nullptr);
 }
@@ -134,8 +129,6 @@ TEST(BoxingTest, TextForms) {
       {Box(1.0 / 0.0), "Infinity"},
       {Box(std::string("abc")), "abc"},
       {Box(TypeOf<int>()), "System.Int32"},
-      {Box(Engine::Vec3{1, 2.5f, -3}), "(1, 2.5, -3)"},
-      {Box(Engine::Vec2i{1, -2}), "(1, -2)"},
       {Box(std::tuple<int, std::string>(1, "a")), "(1, a)"},
       {Box(std::tuple<int, int, int, int, int, int, int, int>(1, 2, 3, 4, 5, 6, 7, 8)),
        "(1, 2, 3, 4, 5, 6, 7, 8)"},
@@ -156,8 +149,6 @@ TEST(BoxedValueTest, EqualityFollowsTheRuntime) {
   EXPECT_TRUE(Box(std::nan("")).Equals(Box(std::nan(""))));
   EXPECT_TRUE(Box(0.0).Equals(Box(-0.0)));
   EXPECT_EQ(Box(0.0).Hash(), Box(-0.0).Hash());
-  EXPECT_TRUE(Box(Engine::Vec3{0, 1, 2}).Equals(Box(Engine::Vec3{-0.0f, 1, 2})));
-  EXPECT_EQ(Box(Engine::Vec3{0, 1, 2}).Hash(), Box(Engine::Vec3{-0.0f, 1, 2}).Hash());
   BoxedValue array = Box(std::vector<int>{1});
   EXPECT_FALSE(array.Equals(Box(std::vector<int>{1})));  // arrays compare by identity
   EXPECT_TRUE(array.Equals(BoxedValue(array)));

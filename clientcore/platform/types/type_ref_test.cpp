@@ -163,9 +163,8 @@ TEST(TypeRefAssignabilityTest, TheManagedRuntimeRules) {
 
 TEST(TypeRefLookupTest, AssembliesListAndFindTypes) {
   std::vector<Assembly> assemblies = LoadedAssemblies();
-  ASSERT_GE(assemblies.size(), 2u);
+  ASSERT_GE(assemblies.size(), 1u);
   EXPECT_EQ(assemblies[0].Name(), "System.Private.CoreLib");
-  EXPECT_EQ(assemblies[1].Name(), "Engine");
   Assembly core = assemblies[0];
   EXPECT_EQ(core.GetTypes()[0], Builtins().object);
   EXPECT_EQ(core.GetType("System.Int32"), TypeOf<int>());
@@ -173,9 +172,9 @@ TEST(TypeRefLookupTest, AssembliesListAndFindTypes) {
   EXPECT_EQ(core.GetType("system.INT32", true), TypeOf<int>());
   EXPECT_FALSE(core.GetType("System.Missing"));
   EXPECT_EQ(FindType("System.Collections.Generic.IList`1"), Builtins().listOf);
-  EXPECT_EQ(FindType("engine.vec3", true).GetFullName(), "Engine.Vec3");
+  EXPECT_EQ(FindType("system.collections.generic.list`1", true), Builtins().list);
   EXPECT_EQ(TypeOf<int>().GetAssembly(), core);
-  EXPECT_EQ(FindAssembly("Engine"), assemblies[1]);
+  EXPECT_EQ(FindAssembly("System.Private.CoreLib"), core);
   EXPECT_FALSE(FindAssembly("Nope"));
 }
 

@@ -27,8 +27,10 @@ namespace Engine::internal {
 struct DownloadRequest {
   std::string url{};
   bool cached = false;
-  std::uint32_t version = 0;           // when cached
-  std::optional<std::uint32_t> crc{};  // when cached and checked
+  std::uint32_t version = 0;            // when cached
+  std::optional<std::uint32_t> crc{};   // the configured CRC-32; part of a cached key
+  bool checkCrc = false;                // the body must match `crc`
+  std::optional<std::uint64_t> size{};  // the body's exact length, when known
 };
 
 struct DownloadState {

@@ -80,7 +80,6 @@ void EnsureBuiltins() {
   std::call_once(once, [] {
     registering = true;
     RegisterSystemTypes();
-    RegisterEngineValueTypes();
     registering = false;
   });
 }

@@ -50,10 +50,8 @@ class Registry {
   std::unordered_map<std::type_index, const TypeData*> byCpp_;
 };
 
-// Registers the System and Engine assemblies (builtin_types.cpp,
-// engine_value_types.cpp); called once by EnsureBuiltins.
+// Registers the System assembly (builtin_types.cpp); called once by EnsureBuiltins.
 void RegisterSystemTypes();
-void RegisterEngineValueTypes();
 
 // Case folding for the ignore-case index (ordinal, by code unit).
 std::string FoldCase(std::string_view text);

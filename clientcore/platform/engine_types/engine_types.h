@@ -19,8 +19,12 @@
 //   BoxedValue dot = Engine::GetComponent(panel, type);  // null when none
 //   Unbox<Engine::ComponentRef<RedDot>>(dot)->Blink();
 //
-// RegisterEngineTypes() is explicit start-up registration; it is idempotent,
-// and TypeOf<SceneObject>() / TypeOf<Component>() call it as well.
+// RegisterEngineTypes() is explicit start-up registration of the whole
+// "Engine" assembly: the value types of engine_value_types.h first, then
+// SceneObject and Component. Call it before registering game assemblies, so
+// that "Engine" is listed right after the System types. It is idempotent, and
+// TypeOf<SceneObject>() / TypeOf<Component>() call it as well; TypeOf<Vec3>()
+// is empty until it has run.
 // Thread-safety: registration at start-up; handles belong to the main thread.
 #pragma once
 
@@ -30,6 +34,7 @@
 
 #include "clientcore/platform/engine/component.h"
 #include "clientcore/platform/engine/scene_object.h"
+#include "clientcore/platform/engine_types/engine_values.h"
 #include "clientcore/platform/types/registration.h"
 #include "clientcore/platform/types/type_of.h"
 

@@ -1,5 +1,5 @@
 // The engine's value types in the facility, registered into the assembly
-// "Engine" right after the System types: Engine.Vec2, Vec3, Vec4, Vec2i,
+// "Engine" by Engine::RegisterEngineTypes() (engine_types.h): Engine.Vec2, Vec3, Vec4, Vec2i,
 // Vec3i, Rotation and Rgba (engine_values.h), inline values with their
 // component fields, constructors, a text form "(1, 2, 3)", and exactly these
 // static operator methods, in this order:
@@ -20,7 +20,7 @@
 // op_Subtraction, op_Multiply and op_Division, with parameters a and b.
 #pragma once
 
-#include "clientcore/platform/engine_values.h"
+#include "clientcore/platform/engine_types/engine_values.h"
 #include "clientcore/platform/types/type_ref.h"
 
 namespace Platform::Types {
@@ -29,5 +29,11 @@ namespace Platform::Types {
 Engine::Rotation Multiply(const Engine::Rotation& a, const Engine::Rotation& b);
 // `v` rotated by `r`.
 Engine::Vec3 Rotate(const Engine::Rotation& r, const Engine::Vec3& v);
+
+namespace internal {
+// Registers the value types above into "Engine"; called once by
+// Engine::RegisterEngineTypes (engine_types.h).
+void RegisterEngineValueTypes();
+}  // namespace internal
 
 }  // namespace Platform::Types

@@ -1,9 +1,9 @@
-#include "clientcore/platform/engine/engine_types.h"
+#include "clientcore/platform/engine_types/engine_types.h"
 
 #include <gtest/gtest.h>
 
 #include "clientcore/platform/engine/headless_engine.h"
-#include "clientcore/platform/engine/named_colors.h"
+#include "clientcore/platform/engine_types/named_colors.h"
 #include "clientcore/platform/errors.h"
 #include "clientcore/platform/types/assembly.h"
 #include "clientcore/platform/types/builtin_types.h"

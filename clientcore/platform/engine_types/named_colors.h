@@ -10,7 +10,7 @@
 #include <array>
 #include <string_view>
 
-#include "clientcore/platform/engine_values.h"
+#include "clientcore/platform/engine_types/engine_values.h"
 
 namespace Engine {
 

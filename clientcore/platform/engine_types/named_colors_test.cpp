@@ -1,4 +1,4 @@
-#include "clientcore/platform/engine/named_colors.h"
+#include "clientcore/platform/engine_types/named_colors.h"
 
 #include <gtest/gtest.h>
 

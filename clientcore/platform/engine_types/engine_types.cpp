@@ -1,9 +1,10 @@
-#include "clientcore/platform/engine/engine_types.h"
+#include "clientcore/platform/engine_types/engine_types.h"
 
 #include <mutex>
 #include <vector>
 
-#include "clientcore/platform/engine/named_colors.h"
+#include "clientcore/platform/engine_types/engine_value_types.h"
+#include "clientcore/platform/engine_types/named_colors.h"
 #include "clientcore/platform/errors.h"
 #include "clientcore/platform/types/internal/type_data.h"
 
@@ -99,6 +100,7 @@ void AddNamedColours() {
 void RegisterEngineTypes() {
   static std::once_flag once;
   std::call_once(once, [] {
+    Platform::Types::internal::RegisterEngineValueTypes();
     RegisterSceneObjectAndComponent();
     AddNamedColours();
   });

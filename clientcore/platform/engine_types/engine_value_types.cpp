@@ -1,11 +1,11 @@
-#include "clientcore/platform/types/engine_value_types.h"
+#include "clientcore/platform/engine_types/engine_value_types.h"
 
 #include <functional>
 #include <limits>
 
 #include "clientcore/platform/errors.h"
 #include "clientcore/platform/round_trip_format.h"
-#include "clientcore/platform/types/internal/registry.h"
+#include "clientcore/platform/types/internal/type_data.h"
 #include "clientcore/platform/types/registration.h"
 
 namespace Platform::Types {
