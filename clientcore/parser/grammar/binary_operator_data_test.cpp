@@ -5,7 +5,8 @@
 #include <string>
 
 #include "clientcore/parser/grammar/dynamic_binary_operator.h"
-#include "clientcore/platform/engine_values.h"
+#include "clientcore/platform/engine_types/engine_types.h"
+#include "clientcore/platform/engine_types/engine_values.h"
 #include "clientcore/platform/errors.h"
 #include "clientcore/platform/types/builtin_types.h"
 #include "clientcore/platform/types/callable.h"
@@ -43,6 +44,7 @@ TEST(BinaryOperatorDataTest, TakesItsTypesFromTheMethod) {
   EXPECT_EQ(plus.Ret(), decimal);
   EXPECT_EQ(plus.Invoke(Box(Decimal::Parse("1.5")), Box(Decimal(2))).ToString(), "3.5");
 
+  Engine::RegisterEngineTypes();
   const TypeRef vec3 = TypeOf<Engine::Vec3>();
   const BinaryOperatorData scale(MethodOf(vec3, "op_Multiply", 2));  // (Vec3, float) first
   EXPECT_EQ(scale.LArg(), vec3);

@@ -29,7 +29,7 @@
 #include "clientcore/parser/parsers/vector3_int_parser.h"
 #include "clientcore/parser/parsers/vector3_parser.h"
 #include "clientcore/parser/parsers/vector4_parser.h"
-#include "clientcore/platform/engine_values.h"
+#include "clientcore/platform/engine_types/engine_values.h"
 #include "clientcore/platform/types/builtin_types.h"
 #include "clientcore/platform/types/type_of.h"
 
@@ -73,6 +73,36 @@ TEST_F(BuiltInParsersTest, ListOfIntWithOverflowingSecondItemGivesThreeWrapperLi
                     Wrapped("int[]", "ArrayParser",
                             Wrapped("int", "PrimitiveParser",
                                     "Value was either too large or too small for an Int32."))));
+}
+
+TEST_F(BuiltInParsersTest, InputFailureOfANestedItemArrivesAloneWithoutWrapperLines) {
+  const TypeRef listOfInt = Platform::Types::Builtins().list.MakeGenericType({TypeOf<int>()});
+  const auto failure = FailureOf("1,x", listOfInt);
+  ASSERT_TRUE(failure.threw);
+  EXPECT_TRUE(failure.isInputException);
+  EXPECT_EQ(failure.message, "Cannot parse 'x' to the type 'int'.");
+}
+
+TEST_F(BuiltInParsersTest, CompositesNestThroughTheCore) {
+  // Each piece loses its brackets when it is read as an int array.
+  EXPECT_EQ(Read<std::vector<std::vector<int>>>("[1,2],[3]"),
+            (std::vector<std::vector<int>>{{1, 2}, {3}}));
+  // The comma inside the quotes does not split; the string parser drops the quotes.
+  const TypeRef listOfString =
+      Platform::Types::Builtins().list.MakeGenericType({TypeOf<std::string>()});
+  EXPECT_EQ(
+      Platform::Types::Unbox<std::vector<std::string>>(parser_.Parse("a,\"b,c\"", listOfString)),
+      (std::vector<std::string>{"a", "b,c"}));
+  using Nine = std::tuple<int, std::string, bool, float, double, Engine::Vec2, std::vector<int>,
+                          std::optional<int>, char16_t>;
+  EXPECT_EQ(Read<Nine>("1, two, yes, 4.5, 5e1, (6,7), [8,9], null, z"),
+            Nine(1, "two", true, 4.5f, 50.0, Engine::Vec2{6, 7}, {8, 9}, std::nullopt, u'z'));
+}
+
+TEST_F(BuiltInParsersTest, EachCoreHasItsOwnParserInstances) {
+  ZentraParser other;
+  EXPECT_NE(other.GetParser(TypeOf<int>()), parser_.GetParser(TypeOf<int>()));
+  EXPECT_EQ(other.Parse<int>("12"), 12);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "clientcore/parser/core/parser_input_exception.h"
 #include "clientcore/parser/parsers/internal/plain_split.h"
-#include "clientcore/platform/engine/engine_types.h"
+#include "clientcore/platform/engine_types/engine_types.h"
 #include "clientcore/platform/errors.h"
 #include "clientcore/platform/numbers.h"
 #include "clientcore/platform/text.h"

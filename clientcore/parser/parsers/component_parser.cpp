@@ -4,7 +4,7 @@
 
 #include "clientcore/parser/core/parser_input_exception.h"
 #include "clientcore/parser/utilities/reflection_extensions.h"
-#include "clientcore/platform/engine/engine_types.h"
+#include "clientcore/platform/engine_types/engine_types.h"
 
 namespace UnitTest::Parsers {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "clientcore/parser/core/parser_target.h"
-#include "clientcore/platform/engine/engine_types.h"
+#include "clientcore/platform/engine_types/engine_types.h"
 #include "clientcore/platform/types/boxed_value.h"
 #include "clientcore/platform/types/builtin_types.h"
 

@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "clientcore/parser/core/basic_ut_parser.h"
-#include "clientcore/platform/engine/engine_types.h"
+#include "clientcore/platform/engine_types/engine_types.h"
 
 namespace UnitTest::Parsers {
 

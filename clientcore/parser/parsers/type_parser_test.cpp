@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "clientcore/parser/parsers/internal/parser_test_support.h"
-#include "clientcore/platform/engine_values.h"
+#include "clientcore/platform/engine_types/engine_values.h"
 #include "clientcore/platform/types/builtin_types.h"
 
 namespace UnitTest::Parsers {

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "clientcore/parser/core/basic_cached_ut_parser.h"
-#include "clientcore/platform/engine_values.h"
+#include "clientcore/platform/engine_types/engine_values.h"
 
 namespace UnitTest::Parsers {
 

@@ -8,7 +8,7 @@
 #include "clientcore/parser/parsers/quaternion_parser.h"
 #include "clientcore/parser/parsers/vector2_parser.h"
 #include "clientcore/parser/parsers/vector3_parser.h"
-#include "clientcore/platform/engine_values.h"
+#include "clientcore/platform/engine_types/engine_values.h"
 
 namespace UnitTest::Parsers {
 namespace {

@@ -15,7 +15,7 @@
 #include "clientcore/parser/core/parser_input_exception.h"
 #include "clientcore/parser/core/zentra_parser.h"
 #include "clientcore/parser/parser_library.h"
-#include "clientcore/platform/engine/engine_types.h"
+#include "clientcore/platform/engine_types/engine_types.h"
 #include "clientcore/platform/errors.h"
 #include "clientcore/platform/types/registration.h"
 #include "clientcore/platform/types/type_of.h"

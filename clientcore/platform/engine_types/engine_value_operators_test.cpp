@@ -1,4 +1,4 @@
-#include "clientcore/platform/types/engine_value_types.h"
+#include "clientcore/platform/engine_types/engine_value_types.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "clientcore/platform/engine_types/engine_types.h"
 #include "clientcore/platform/errors.h"
 #include "clientcore/platform/types/decimal.h"
 #include "clientcore/platform/types/type_of.h"
@@ -22,6 +23,11 @@ using Engine::Vec3;
 using Engine::Vec3i;
 using Engine::Vec4;
 
+class EngineValueTypeOperatorsTest : public testing::Test {
+ protected:
+  void SetUp() override { Engine::RegisterEngineTypes(); }
+};
+
 // "op_Multiply(Vec3, Single) -> Vec3" for every public static op_ method the
 // type declares, in listing order.
 std::vector<std::string> OperatorSignatures(TypeRef type) {
@@ -36,7 +42,7 @@ std::vector<std::string> OperatorSignatures(TypeRef type) {
   return out;
 }
 
-TEST(EngineValueTypeOperatorsTest, EachTypeDeclaresExactlyItsOperatorsInAStableOrder) {
+TEST_F(EngineValueTypeOperatorsTest, EachTypeDeclaresExactlyItsOperatorsInAStableOrder) {
   struct Case {
     TypeRef type;
     std::vector<std::string> operators;
@@ -74,7 +80,7 @@ TEST(EngineValueTypeOperatorsTest, EachTypeDeclaresExactlyItsOperatorsInAStableO
   }
 }
 
-TEST(EngineValueTypeOperatorsTest, DecimalDeclaresTheFiveArithmeticOperatorsOnItself) {
+TEST_F(EngineValueTypeOperatorsTest, DecimalDeclaresTheFiveArithmeticOperatorsOnItself) {
   std::vector<std::string> binary;
   for (const std::string& s : OperatorSignatures(TypeOf<Decimal>())) {
     for (const char* name : {"op_Addition(", "op_Subtraction(", "op_Multiply(", "op_Division(",
@@ -97,7 +103,7 @@ BoxedValue Call(TypeRef type, std::string_view name, int index, BoxedValue a, Bo
   return {};
 }
 
-TEST(EngineValueTypeOperatorsTest, VectorAndColourOperatorsWorkPerComponent) {
+TEST_F(EngineValueTypeOperatorsTest, VectorAndColourOperatorsWorkPerComponent) {
   const TypeRef vec2 = TypeOf<Vec2>(), vec3 = TypeOf<Vec3>(), vec4 = TypeOf<Vec4>();
   const TypeRef vec2i = TypeOf<Vec2i>(), vec3i = TypeOf<Vec3i>(), rgba = TypeOf<Rgba>();
   struct Case {
@@ -155,7 +161,7 @@ void ExpectNear(const Vec3& a, const Vec3& b) {
   EXPECT_NEAR(a.z, b.z, 1e-5f);
 }
 
-TEST(EngineValueTypeOperatorsTest, RotationProductIsTheQuaternionProduct) {
+TEST_F(EngineValueTypeOperatorsTest, RotationProductIsTheQuaternionProduct) {
   const TypeRef rotation = TypeOf<Rotation>();
   const Rotation quarter = AboutZ(90);
   const Rotation half =
@@ -194,7 +200,7 @@ void ExpectInner(const std::function<void()>& call, std::string_view message) {
   }
 }
 
-TEST(EngineValueTypeOperatorsTest, FailingOperatorsReportTheirOwnErrorAsInner) {
+TEST_F(EngineValueTypeOperatorsTest, FailingOperatorsReportTheirOwnErrorAsInner) {
   const TypeRef vec2i = TypeOf<Vec2i>();
   ExpectInner<DivideByZeroException>(
       [&] {
