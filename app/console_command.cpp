@@ -69,8 +69,7 @@ int RunConsole(const ConsoleOptions& options, Streams streams) {
     return RunLines(reader, session, streams);
   }
   if (isatty(STDIN_FILENO) == 1 && &streams.in == &std::cin) {
-    streams.out << "clientcore console: type help for the commands, quit or Ctrl-D to leave\n";
-    streams.out.flush();
+    streams.err << "clientcore console: type help for the commands, quit or Ctrl-D to leave\n";
     std::unique_ptr<LineReader> reader = TerminalReader(registry);
     return RunLines(*reader, session, streams);
   }

@@ -52,10 +52,10 @@ std::filesystem::path HistoryPath(const std::function<const char*(const char*)>&
 
 EditLineReader::EditLineReader(std::string prompt, std::filesystem::path historyFile,
                                Completer completer)
-    : prompt_(std::move(prompt)), historyFile_(std::move(historyFile)) {
-  static Completer completerSlot;
-  completerSlot = std::move(completer);
-  activeCompleter = &completerSlot;
+    : prompt_(std::move(prompt)),
+      historyFile_(std::move(historyFile)),
+      completer_(std::move(completer)) {
+  activeCompleter = &completer_;
   rl_readline_name = "clientcore";
   rl_attempted_completion_function = &CompleteLine;
   static const std::string breaks(kCompletionBreakCharacters);

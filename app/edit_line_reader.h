@@ -47,6 +47,7 @@ class EditLineReader final : public LineReader {
  private:
   std::string prompt_;
   std::filesystem::path historyFile_;
+  Completer completer_;
 };
 
 }  // namespace App
