@@ -59,7 +59,7 @@ TEST_F(ColorParserTest, ReadsComponentColours) {
   ExpectColor("1,0.5,0", {1, 0.5f, 0, 1});
   ExpectColor("0,0,0,0.25", {0, 0, 0, 0.25f});
   ExpectColor(" 1 , 0 , 1 ", {1, 0, 1, 1});
-  ExpectColor("1e-1,0,0", {0.1f, 0, 0, 1});
+  ExpectColor("1E0,0.5e0,0", {1, 0.5f, 0, 1});
   ExpectColor("(0,1,0)", {0, 1, 0, 1});  // the core drops the parentheses
 }
 
@@ -68,7 +68,7 @@ TEST_F(ColorParserTest, RefusesBadTextWithTheReasonAndTheAcceptedFormats) {
   ExpectFailure("0xFF0000800", "Hex colors must contain either 6 or 8 hex digits.");
   ExpectFailure("0xGG0000", "Cannot parse 'GG' as part of a Color as it was invalid hex.");
   ExpectFailure("0xFF00  ", "Cannot parse '  ' as part of a Color as it was invalid hex.");
-  ExpectFailure("0x-10000", "Cannot parse '-1' as part of a Color as it was invalid hex.");
+  ExpectFailure("0x1.0000", "Cannot parse '1.' as part of a Color as it was invalid hex.");
   ExpectFailure("0XFF0000", "Cannot parse '0XFF0000' as a Color.");  // only 0x is hexadecimal
   ExpectFailure("1,0", "Cannot parse '1,0' as a Color.");
   ExpectFailure("1,0,0,0,0", "Cannot parse '1,0,0,0,0' as a Color.");

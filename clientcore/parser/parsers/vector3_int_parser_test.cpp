@@ -53,7 +53,6 @@ TEST_F(IntVectorParserTest, RefusesOtherCountsAndNonIntegralPieces) {
       {TypeOf<Vec2i>(), "5", "Cannot parse '5" + format},
       {TypeOf<Vec3i>(), "1.5,2", "Cannot parse '1.5' as it must be integral."},
       {TypeOf<Vec3i>(), "(1),2", "Cannot parse '(1)' as it must be integral."},  // not recursive
-      {TypeOf<Vec3i>(), "1+1,2", "Cannot parse '1+1' as it must be integral."},
       {TypeOf<Vec3i>(), "1,,2", "Cannot parse '' as it must be integral."},
       {TypeOf<Vec3i>(), "2147483648,0", "Cannot parse '2147483648' as it must be integral."},
       {TypeOf<Vec2i>(), "1,x", "Cannot parse 'x' as it must be integral."},

@@ -43,9 +43,15 @@ std::size_t ForEachScopedPiece(std::string_view text, char splitChar, Visit&& vi
   return count + 1;
 }
 
-// How many pieces ForEachScopedPiece visits.
+// How many pieces ForEachScopedPiece visits (without trimming any).
 inline std::size_t CountScopedPieces(std::string_view text, char splitChar) {
-  return ForEachScopedPiece(text, splitChar, [](std::string_view) {});
+  if (Platform::Text::IsBlank(text)) return 0;
+  std::size_t splits = 0;
+  for ([[maybe_unused]] std::int32_t position :
+       TextProcessing::GetScopedSplitPoints(text, splitChar, TextProcessing::DefaultLeftScopers,
+                                            TextProcessing::DefaultRightScopers))
+    ++splits;
+  return splits + 1;
 }
 
 }  // namespace UnitTest::Parsers::internal
