@@ -30,7 +30,11 @@ int RunLines(LineReader& reader, ConsoleSession& session, Streams streams) {
   bool anyFailed = false;
   while (!session.QuitRequested()) {
     std::optional<std::string> line = reader.ReadLine();
-    if (!line) break;
+    if (!line) {
+      // Ctrl-D: end the prompt's line, so the shell's prompt starts afresh.
+      if (reader.Interactive()) streams.err << '\n';
+      break;
+    }
     if (IsCommentOrBlank(*line)) continue;
     if (!session.RunLine(*line, streams.err)) anyFailed = true;
   }

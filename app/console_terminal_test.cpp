@@ -73,6 +73,15 @@ TEST(ConsoleTerminalTest, TabCompletesAnAliasAndTheHistoryIsKept) {
   EXPECT_NE(history.find("object.list"), std::string::npos) << history;
   EXPECT_NE(history.find("quit"), std::string::npos) << history;
 
+  // Type names complete where a parameter is a type: "type Dictionary<str"
+  // + Tab gives "string", and "Vec3" after "List<" is found the same way.
+  TerminalRun types = RunOnTerminal(state.path(), "type Dictionary<str\t, Lis\tVec3i>>\rquit\r");
+  EXPECT_EQ(types.exitCode, 0) << types.screen;
+  EXPECT_NE(types.screen.find("System.Collections.Generic.Dictionary<string, "
+                              "System.Collections.Generic.List<Engine.Vec3i>>"),
+            std::string::npos)
+      << types.screen;
+
   // The next run starts with that history: Ctrl-P brings back "quit".
   TerminalRun again = RunOnTerminal(state.path(), "\x10\r");
   EXPECT_EQ(again.exitCode, 0) << again.screen;

@@ -35,6 +35,9 @@ char** CompleteLine(const char* text, int start, int end) {
   if (completion.start != std::size_t(start)) return nullptr;
   pendingCandidates = std::move(completion.candidates);
   if (pendingCandidates.empty()) return nullptr;
+  // A generic name ("List<") goes on with its arguments, not with a blank.
+  const bool opensArguments = pendingCandidates.size() == 1 && pendingCandidates[0].ends_with('<');
+  rl_completion_append_character = opensArguments ? '\0' : ' ';
   return rl_completion_matches(text, &NextCandidate);
 }
 
