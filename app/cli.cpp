@@ -72,7 +72,8 @@ void AddType(CLI::App& app, TypeOptions& options) {
 void AddConsole(CLI::App& app, ConsoleOptions& options) {
   auto* cmd = app.add_subcommand(
       "console", "Developer console: commands with typed arguments, one per line (try help)");
-  cmd->add_option("--script", options.script, "script file (default: the terminal, or stdin)");
+  cmd->add_option("--script", options.script, "script file (default: the terminal, or stdin)")
+      ->type_name("FILE");
 }
 
 }  // namespace
