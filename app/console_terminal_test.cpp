@@ -69,6 +69,8 @@ TEST(ConsoleTerminalTest, TabCompletesAnAliasAndTheHistoryIsKept) {
   EXPECT_NE(run.screen.find("enum-info"), std::string::npos) << run.screen;
   EXPECT_NE(run.screen.find("Lists every scene object as a tree"), std::string::npos) << run.screen;
   const std::string history = ReadAll(state / "clientcore" / "history");
+  EXPECT_EQ(std::filesystem::status(state / "clientcore" / "history").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_NE(history.find("help"), std::string::npos) << history;
   EXPECT_NE(history.find("object.list"), std::string::npos) << history;
   EXPECT_NE(history.find("quit"), std::string::npos) << history;

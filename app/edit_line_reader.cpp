@@ -76,8 +76,14 @@ EditLineReader::~EditLineReader() {
   if (historyFile_.empty()) return;
   std::error_code error;
   std::filesystem::create_directories(historyFile_.parent_path(), error);
-  if (error || write_history(historyFile_.c_str()) != 0)
+  if (error || write_history(historyFile_.c_str()) != 0) {
     Platform::Log::Warning("cannot write the console history " + historyFile_.string());
+    return;
+  }
+  // What was typed is the user's own business, as a shell's history is.
+  std::filesystem::permissions(
+      historyFile_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+      std::filesystem::perm_options::replace, error);
 }
 
 std::optional<std::string> EditLineReader::ReadLine() {
