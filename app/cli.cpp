@@ -112,6 +112,9 @@ int RunCli(int argc, const char* const* argv, Streams streams) {
     if (app.got_subcommand("parse")) return RunParse(parse, streams);
     if (app.got_subcommand("type")) return RunType(type, streams);
     if (app.got_subcommand("console")) return RunConsole(console, streams);
+  } catch (const UsageError& error) {
+    streams.err << "error: " << error.what() << '\n';
+    return kBadUsage;
   } catch (const std::exception& error) {
     streams.err << "error: " << error.what() << '\n';
     return kFailure;

@@ -8,7 +8,7 @@
 // absent: its BoxedValue answers IsNull(). Then the enumerations
 // Engine.HideFlags (flags), Engine.RuntimePlatform and Engine.LoadSceneMode,
 // with their C++ enumerator names as members. Engine.Rgba gains the named colours
-// (named_colors.h) as public static read-only fields, in the engine's order.
+// (named_colors.h) as public static read-only fields, in the order of Colors::kAll.
 //
 // Game code registers each component class in one line, after its base:
 //

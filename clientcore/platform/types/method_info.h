@@ -64,9 +64,9 @@ class MethodInfo {
   std::span<const BoxedValue> GetParameterAttributes(int position) const;
   // Whether an attribute of `attributeType` (or derived from it) is on the method.
   bool IsDefined(TypeRef attributeType) const;
-  // "Int32 Add(Int32, Int32)", "System.String Describe(Engine.Vec3)": the
-  // managed runtime's form, where primitive and nested types show their
-  // simple names and others their full names.
+  // "Int32 Add(Int32, Int32)", "System.String Describe(Engine.Vec3)":
+  // primitive and nested types show their simple names, others their full
+  // names.
   const std::string& ToString() const;
 
   // Calls the method: `target` is ignored for static methods and

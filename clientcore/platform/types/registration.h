@@ -157,6 +157,22 @@ enum class BindKind : std::uint8_t { Class, Struct, Interface, Primitive };
 // Creates the descriptor of `fullName` in `assembly`, bound to the C++ type
 // `cppType` (a std::type_index, or none), and returns it.
 TypeData& NewType(AssemblyData& assembly, TypeKind kind, std::string_view fullName);
+// Takes a type that NewType just made out of its assembly again, when the rest
+// of its registration failed: a failed registration leaves nothing behind.
+void WithdrawType(TypeData& data);
+// NewType, then `complete(data)`; the type is withdrawn if `complete` throws.
+template <class F>
+TypeData& NewTypeWith(AssemblyData& assembly, TypeKind kind, std::string_view fullName,
+                      F&& complete) {
+  TypeData& data = NewType(assembly, kind, fullName);
+  try {
+    complete(data);
+  } catch (...) {
+    WithdrawType(data);
+    throw;
+  }
+  return data;
+}
 void BindCpp(TypeData& data, std::type_index cppType, std::atomic<const TypeData*>& slot,
              StorageMode storage, std::uint8_t inlineSize, ValueOps ops);
 // Runs the definition's instantiation of a constructed type before a C++ class is bound to it.
@@ -469,9 +485,11 @@ class AssemblyBuilder {
   template <class E>
   EnumBuilder<E> Enum(std::string_view fullName) {
     static_assert(std::is_enum_v<E>);
-    internal::TypeData& data = internal::NewType(*assembly_, TypeKind::Enum, fullName);
-    internal::BindCpp(data, typeid(E), internal::CppSlot<E>::data, internal::StorageMode::Inline,
-                      sizeof(E), internal::DefaultOps<E>());
+    internal::TypeData& data =
+        internal::NewTypeWith(*assembly_, TypeKind::Enum, fullName, [](internal::TypeData& made) {
+          internal::BindCpp(made, typeid(E), internal::CppSlot<E>::data,
+                            internal::StorageMode::Inline, sizeof(E), internal::DefaultOps<E>());
+        });
     internal::SetEnumShape(data, TypeOf<std::underlying_type_t<E>>(), false);
     return EnumBuilder<E>(data);
   }
@@ -502,11 +520,13 @@ class AssemblyBuilder {
  private:
   template <class T>
   ClassBuilder<T> Bind(TypeKind kind, std::string_view fullName, bool storeInline) {
-    internal::TypeData& data = internal::NewType(*assembly_, kind, fullName);
-    internal::BindCpp(data, typeid(T), internal::CppSlot<T>::data,
-                      storeInline ? internal::StorageMode::Inline : internal::StorageMode::Shared,
-                      storeInline ? std::uint8_t(sizeof(T)) : std::uint8_t(0),
-                      internal::DefaultOps<T>());
+    internal::TypeData& data =
+        internal::NewTypeWith(*assembly_, kind, fullName, [storeInline](internal::TypeData& made) {
+          internal::BindCpp(
+              made, typeid(T), internal::CppSlot<T>::data,
+              storeInline ? internal::StorageMode::Inline : internal::StorageMode::Shared,
+              storeInline ? std::uint8_t(sizeof(T)) : std::uint8_t(0), internal::DefaultOps<T>());
+        });
     ClassBuilder<T> builder(data);
     if constexpr (std::is_default_constructible_v<T> && std::is_copy_constructible_v<T>)
       if (kind == TypeKind::ValueType) builder.DefaultValue(Box(T{}));

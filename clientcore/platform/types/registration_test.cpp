@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "clientcore/platform/errors.h"
 #include "clientcore/platform/types/builtin_types.h"
 #include "clientcore/platform/types/enums.h"
@@ -109,7 +111,8 @@ TEST_F(RegistrationTest, TypesAreListedInDefinitionOrderAndFoundByName) {
                                              "Game.Crate", "Game.Points", "Game.Box`1"}));
   EXPECT_EQ(game_.GetType("Game.Card"), TypeOf<Card>());
   EXPECT_EQ(game_.GetType("GAME.CARD", true), TypeOf<Card>());
-  EXPECT_EQ(LoadedAssemblies().back(), game_);
+  const std::vector<Assembly> loaded = LoadedAssemblies();
+  EXPECT_NE(std::find(loaded.begin() + 1, loaded.end(), game_), loaded.end());
 }
 
 TEST_F(RegistrationTest, EnumReadsBack) {
@@ -227,13 +230,27 @@ TEST_F(RegistrationTest, OverridesShareTheirBaseDefinition) {
   EXPECT_EQ(cardMethods[0].DeclaringType(), TypeOf<Card>());
   EXPECT_EQ(cardMethods[0].GetBaseDefinition(), base);
   EXPECT_EQ(base.GetBaseDefinition(), base);
-  AssemblyBuilder other("RegistrationTest.Bad");
-  struct Stray : Item {};
-  EXPECT_THROW(
-      other.Class<Stray>("Bad.Stray")
-          .Base<Item>()
-          .Method("Other", [](const Stray&) { return 0; }, {.dispatch = Dispatch::Override}),
-      ArgumentException);
+}
+
+// A C++ class binds to one type per process, so the attempt runs once.
+struct Stray : Item {};
+std::string OverrideWithoutBaseFailure() {
+  static const std::string message = [] {
+    AssemblyBuilder other("RegistrationTest.Bad");
+    auto stray = other.Class<Stray>("Bad.Stray").Base<Item>();
+    try {
+      stray.Method("Other", [](const Stray&) { return 0; }, {.dispatch = Dispatch::Override});
+    } catch (const ArgumentException& e) {
+      return std::string(e.what());
+    }
+    return std::string("no failure");
+  }();
+  return message;
+}
+
+TEST_F(RegistrationTest, AnOverrideNeedsAVirtualToOverride) {
+  EXPECT_NE(OverrideWithoutBaseFailure(), "no failure");
+  EXPECT_TRUE(TypeOf<Stray>().GetDeclaredMethods().empty());
 }
 
 TEST_F(RegistrationTest, ValueStructsAreInlineAndOperate) {
@@ -265,6 +282,18 @@ TEST_F(RegistrationTest, DuplicatesAreRejected) {
   EXPECT_THROW(game.Class<Card>("Game.CardAgain"), ArgumentException);
   EXPECT_THROW(game.Class<Other>("Game.Missing+Inner"), ArgumentException);
   EXPECT_THROW(game.Generic(TypeKind::Class, "Game.Pair`2", {{.name = "T"}}), ArgumentException);
+}
+
+TEST_F(RegistrationTest, AFailedRegistrationLeavesNothingBehind) {
+  {
+    AssemblyBuilder game("RegistrationTest.Game");
+    EXPECT_THROW(game.Class<Card>("Game.CardAgain"), ArgumentException);
+    EXPECT_THROW(game.Generic(TypeKind::Class, "Game.Pair`2", {{.name = "T"}}), ArgumentException);
+  }
+  EXPECT_FALSE(game_.GetType("Game.CardAgain"));
+  EXPECT_FALSE(game_.GetType("game.pair`2", /*ignoreCase=*/true));
+  EXPECT_EQ(TypeOf<Card>(), game_.GetType("Game.Card"));
+  EXPECT_EQ(game_.GetTypes().size(), 9u);
 }
 
 }  // namespace
