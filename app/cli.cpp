@@ -59,7 +59,9 @@ void AddReddot(CLI::App& app, ReddotOptions& options) {
 void AddParse(CLI::App& app, ParseOptions& options) {
   auto* cmd = app.add_subcommand("parse", "Parse a text as a value of a type and print the value");
   cmd->add_option("TYPE", options.type, "type name, such as int, Vec3 or List<int>")->required();
-  cmd->add_option("TEXT", options.text, "the text to parse, or - for stdin")->required();
+  cmd->add_option("TEXT", options.text,
+                  "the text to parse, or - for stdin (put -- before a TEXT such as -(1, 2))")
+      ->required();
 }
 
 void AddType(CLI::App& app, TypeOptions& options) {
@@ -70,7 +72,8 @@ void AddType(CLI::App& app, TypeOptions& options) {
 void AddConsole(CLI::App& app, ConsoleOptions& options) {
   auto* cmd = app.add_subcommand(
       "console", "Developer console: commands with typed arguments, one per line (try help)");
-  cmd->add_option("--script", options.script, "script file (default: the terminal, or stdin)");
+  cmd->add_option("--script", options.script, "script file (default: the terminal, or stdin)")
+      ->type_name("FILE");
 }
 
 }  // namespace
