@@ -22,19 +22,54 @@
 
 namespace UnitTest::Parsers::internal {
 
+// Whether `text` holds a character of the default scoper pairs. Without one,
+// every separator splits (escapes only ever matter before a scoper), so a
+// plain search finds the same positions as the scoped scan.
+inline bool HasDefaultScoper(std::string_view text) noexcept {
+  for (char c : text) {
+    switch (c) {
+      case '<':
+      case '>':
+      case '[':
+      case ']':
+      case '(':
+      case ')':
+      case '{':
+      case '}':
+      case '"':
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+// Calls visit(position) for every scoped split position of `text`, in order.
+template <class Visit>
+void ForEachSplitPosition(std::string_view text, char splitChar, Visit&& visit) {
+  if (!HasDefaultScoper(text)) {
+    for (std::size_t at = text.find(splitChar); at != std::string_view::npos;
+         at = text.find(splitChar, at + 1))
+      visit(at);
+    return;
+  }
+  for (std::int32_t position :
+       TextProcessing::GetScopedSplitPoints(text, splitChar, TextProcessing::DefaultLeftScopers,
+                                            TextProcessing::DefaultRightScopers))
+    visit(static_cast<std::size_t>(position));
+}
+
 template <class Visit>
 std::size_t ForEachScopedPiece(std::string_view text, char splitChar, Visit&& visit) {
   if (Platform::Text::IsBlank(text)) return 0;
   std::size_t start = 0;
   std::size_t count = 0;
-  for (std::int32_t position :
-       TextProcessing::GetScopedSplitPoints(text, splitChar, TextProcessing::DefaultLeftScopers,
-                                            TextProcessing::DefaultRightScopers)) {
-    const auto end = static_cast<std::size_t>(position);
+  ForEachSplitPosition(text, splitChar, [&](std::size_t end) {
     visit(Platform::Text::Trim(text.substr(start, end - start)));
     start = end + 1;
     ++count;
-  }
+  });
   if (count == 0) {
     visit(text);
     return 1;
@@ -47,10 +82,7 @@ std::size_t ForEachScopedPiece(std::string_view text, char splitChar, Visit&& vi
 inline std::size_t CountScopedPieces(std::string_view text, char splitChar) {
   if (Platform::Text::IsBlank(text)) return 0;
   std::size_t splits = 0;
-  for ([[maybe_unused]] std::int32_t position :
-       TextProcessing::GetScopedSplitPoints(text, splitChar, TextProcessing::DefaultLeftScopers,
-                                            TextProcessing::DefaultRightScopers))
-    ++splits;
+  ForEachSplitPosition(text, splitChar, [&](std::size_t) { ++splits; });
   return splits + 1;
 }
 
