@@ -13,6 +13,7 @@
 // Thread-safety: pure functions.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -26,32 +27,34 @@ namespace UnitTest::Parsers::internal {
 // every separator splits (escapes only ever matter before a scoper), so a
 // plain search finds the same positions as the scoped scan.
 inline bool HasDefaultScoper(std::string_view text) noexcept {
-  for (char c : text) {
-    switch (c) {
-      case '<':
-      case '>':
-      case '[':
-      case ']':
-      case '(':
-      case ')':
-      case '{':
-      case '}':
-      case '"':
-        return true;
-      default:
-        break;
-    }
-  }
+  static constexpr auto kIsScoper = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : std::string_view("<>[](){}\"")) table[c] = true;
+    return table;
+  }();
+  for (char c : text)
+    if (kIsScoper[static_cast<unsigned char>(c)]) return true;
   return false;
+}
+
+// Platform::Text::Trim, skipped when neither end can be white space: every
+// white-space character starts with a byte at or below ' ' (ASCII) or at or
+// above 0x80 (the Unicode ones), and list pieces are mostly plain digits.
+inline std::string_view TrimPiece(std::string_view piece) noexcept {
+  const auto plain = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte > ' ' && byte < 0x80;
+  };
+  if (piece.empty() || (plain(piece.front()) && plain(piece.back()))) return piece;
+  return Platform::Text::Trim(piece);
 }
 
 // Calls visit(position) for every scoped split position of `text`, in order.
 template <class Visit>
 void ForEachSplitPosition(std::string_view text, char splitChar, Visit&& visit) {
   if (!HasDefaultScoper(text)) {
-    for (std::size_t at = text.find(splitChar); at != std::string_view::npos;
-         at = text.find(splitChar, at + 1))
-      visit(at);
+    for (std::size_t at = 0; at < text.size(); ++at)
+      if (text[at] == splitChar) visit(at);
     return;
   }
   for (std::int32_t position :
@@ -66,7 +69,7 @@ std::size_t ForEachScopedPiece(std::string_view text, char splitChar, Visit&& vi
   std::size_t start = 0;
   std::size_t count = 0;
   ForEachSplitPosition(text, splitChar, [&](std::size_t end) {
-    visit(Platform::Text::Trim(text.substr(start, end - start)));
+    visit(TrimPiece(text.substr(start, end - start)));
     start = end + 1;
     ++count;
   });
@@ -74,7 +77,7 @@ std::size_t ForEachScopedPiece(std::string_view text, char splitChar, Visit&& vi
     visit(text);
     return 1;
   }
-  visit(Platform::Text::Trim(text.substr(start)));
+  visit(TrimPiece(text.substr(start)));
   return count + 1;
 }
 
