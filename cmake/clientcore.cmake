@@ -1,5 +1,3 @@
-include(GoogleTest)
-
 # clientcore_library(NAME [DEPS dep...] [PRIVATE_DEPS dep...] [TEST_DEPS dep...])
 #   A library from every *.cpp of the calling folder except *_test.cpp (folders
 #   named internal/ included), plus one test program from the *_test.cpp files,
@@ -32,11 +30,18 @@ function(clientcore_library name)
 endfunction()
 
 # clientcore_test(NAME SOURCES src... DEPS dep... [LABELS label...])
+#   One CTest entry per test program, which runs all of its tests twice in a
+#   shuffled order, so that a test leaning on state another test left behind
+#   fails; ctest -j runs the programs in parallel. Only failures and the seed
+#   of the order are printed (rerun one with --gtest_random_seed=SEED).
 function(clientcore_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES LABELS "${ARG_LABELS}"
-                       WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  add_test(NAME ${name}
+           COMMAND ${name} --gtest_shuffle --gtest_repeat=2 --gtest_brief=1
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
 endfunction()

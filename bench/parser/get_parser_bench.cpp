@@ -8,7 +8,7 @@
 
 #include "clientcore/parser/core/zentra_parser.h"
 #include "clientcore/parser/parser_library.h"
-#include "clientcore/platform/engine_values.h"
+#include "clientcore/platform/engine_types/engine_values.h"
 #include "clientcore/platform/types/builtin_types.h"
 #include "clientcore/platform/types/type_of.h"
 

@@ -16,7 +16,6 @@
 #include "clientcore/platform/engine_types/engine_types.h"
 #include "clientcore/platform/types/assembly.h"
 #include "clientcore/platform/types/builtin_types.h"
-#include "clientcore/platform/types/internal/type_data.h"
 #include "clientcore/platform/types/type_of.h"
 
 namespace {
@@ -96,8 +95,15 @@ void BM_MakeGenericTypeExisting(benchmark::State& state) {
 void BM_HashMapLookupArguments(benchmark::State& state) {
   const std::vector<TypeRef> key = {TypeOf<std::string>(),
                                     Builtins().list.MakeGenericType({TypeOf<int>()})};
-  std::unordered_map<std::vector<TypeRef>, int, internal::ArgumentsHash, internal::ArgumentsEqual>
-      map;
+  // The same hash as the registry's index of made types.
+  struct ArgumentsHash {
+    std::size_t operator()(const std::vector<TypeRef>& args) const noexcept {
+      std::size_t h = args.size();
+      for (TypeRef t : args) h = h * 1000003u ^ std::hash<TypeRef>()(t);
+      return h;
+    }
+  };
+  std::unordered_map<std::vector<TypeRef>, int, ArgumentsHash> map;
   map.emplace(key, 1);
   for (auto _ : state) benchmark::DoNotOptimize(map.find(key));
 }

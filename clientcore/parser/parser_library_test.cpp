@@ -13,7 +13,7 @@
 #include "clientcore/parser/core/parser_exception.h"
 #include "clientcore/parser/core/parser_input_exception.h"
 #include "clientcore/parser/core/zentra_parser.h"
-#include "clientcore/platform/engine/engine_types.h"
+#include "clientcore/platform/engine_types/engine_types.h"
 #include "clientcore/platform/errors.h"
 #include "clientcore/platform/log.h"
 #include "clientcore/platform/types/builtin_types.h"

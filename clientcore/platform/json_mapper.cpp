@@ -376,7 +376,8 @@ void AppendString(std::string& out, std::string_view text) {
 }
 
 namespace {
-// The managed runtime's mapper marks every finite float as such: 1 -> 1.0.
+// Every finite float is written with a fraction or an exponent, so that it
+// reads back as a float: 1 -> 1.0.
 template <class T>
 void AppendFloating(std::string& out, T value) {
   if (!std::isfinite(value)) {

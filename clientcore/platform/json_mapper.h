@@ -39,9 +39,8 @@
 //       Malformed JSON at line 1, column 9 (offset 8): unexpected end of text.
 //     Nesting deeper than kMaxDepth arrays and objects is malformed text.
 //
-// Writing produces compact text (no white space), as the managed runtime's
-// mapper does: doubles and floats in shortest round-trip form with ".0" added
-// to integral values (1.0, 0.1, 1E+15), non-finite ones as the strings "NaN",
+// Writing produces compact text (no white space): doubles and floats in shortest round-trip form
+// with ".0" added to integral values (1.0, 0.1, 1E+15), non-finite ones as the strings "NaN",
 // "Infinity", "-Infinity"; strings with '"', '\\' and control characters
 // escaped (and U+0085, U+2028, U+2029 as \uXXXX), other characters as UTF-8;
 // an ill-formed UTF-8 sequence in a string is written as U+FFFD.

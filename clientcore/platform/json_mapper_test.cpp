@@ -1,4 +1,5 @@
 #include "clientcore/platform/json_mapper.h"
+#include "clientcore/platform/testing/throws.h"
 
 #include <cmath>
 #include <cstring>
@@ -95,12 +96,7 @@ BOOST_DESCRIBE_STRUCT(Derived, (Base), (label))
 // Expects `action` to throw FormatException with exactly `message`.
 template <class F>
 void ExpectFormatError(F&& action, const std::string& message) {
-  try {
-    action();
-    ADD_FAILURE() << "no exception; expected: " << message;
-  } catch (const FormatException& e) {
-    EXPECT_EQ(e.what(), message);
-  }
+  EXPECT_TRUE(Testing::ThrowsWithMessage<FormatException>(std::forward<F>(action), message));
 }
 
 TEST(JsonWrite, RecordMembersInDeclarationOrderWithoutWhiteSpace) {
@@ -142,7 +138,7 @@ TEST(JsonWrite, ContainersAndTopLevelLists) {
             R"([{"bundleName":"a","version":1,"crc":2,"size":3,"extra":["x"]}])");
 }
 
-TEST(JsonWrite, FloatingPointAsTheManagedRuntimeWritesIt) {
+TEST(JsonWrite, FloatingPointIsShortestRoundTripWithAFraction) {
   struct Case {
     double value;
     const char* expected;
@@ -259,7 +255,7 @@ TEST(JsonRead, TopLevelArrayOfRecords) {
 
 TEST(JsonRead, EnumsFromNumbersOrDescribedNames) {
   EXPECT_EQ(FromJson<Table>(R"({"target":"Phone"})").target, Target::Phone);
-  // A number need not name an enumerator, as in the managed runtime.
+  // A number need not name an enumerator: it is kept as it is.
   EXPECT_EQ(static_cast<int>(FromJson<Table>(R"({"target":42})").target), 42);
   ExpectFormatError([] { FromJson<Table>(R"({"target":"phone"})"); },
                     "JSON member 'target': expected an enumerator name or number, got a string.");

@@ -44,8 +44,9 @@ class Cursor {
     return true;
   }
 
-  // The positive sign is tried first, as the managed runtime does; a format
-  // whose negative sign is U+2212 also takes the ASCII hyphen.
+  // The positive sign is tried first, so when one sign is a prefix of the
+  // other the positive one wins; a format whose negative sign is U+2212 also
+  // takes the ASCII hyphen.
   bool MatchSign(const NumberFormat& format, bool& negative) noexcept {
     if (Match(format.positiveSign)) {
       negative = false;

@@ -1,6 +1,5 @@
 // Reading the built-in number and character types from text, culture-neutral
-// or with the process's current number format, with the managed runtime's
-// accepted forms:
+// or with the process's current number format. The accepted forms:
 //
 //   integers (sbyte, byte, short, ushort, int, uint, long, ulong):
 //     [ws][sign]digits[ws]
@@ -104,7 +103,7 @@ ParseStatus TryParse(std::string_view text, bool& out,
 ParseStatus TryParse(std::string_view text, char16_t& out,
                      const NumberFormat& format = NumberFormat::Invariant());
 
-// The managed runtime's name of each type, as overflow messages use it
+// The System name of each type, as overflow messages use it
 // ("Int32", "Double", ...).
 template <class T>
 constexpr std::string_view RuntimeTypeName() {

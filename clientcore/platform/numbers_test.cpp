@@ -169,7 +169,7 @@ TEST(NumbersOther, BoolAndChar) {
   });
 }
 
-TEST(NumbersOther, MegabyteInputs) {
+TEST(NumbersOther, MegabyteInputsOverflowOrReadWithoutBlowingUp) {
   const std::string digits(1 << 20, '7');
   CheckCases<double>({
       {digits, kOverflow},

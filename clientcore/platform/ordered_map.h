@@ -1,7 +1,6 @@
 // OrderedMap: a hash map that remembers the order in which keys were inserted.
 //
-// Iteration visits entries in insertion order, as the managed runtime's
-// dictionary does when nothing is removed; lookups are O(1) on average. The
+// Iteration visits entries in insertion order; lookups are O(1) on average. The
 // JSON mapper reads and writes it as a JSON object whose members keep that
 // order:
 //   OrderedMap<std::string, int> m;

@@ -1,9 +1,9 @@
 // Regex: a compiled regular expression (PCRE2, UTF-8 mode, JIT when the
-// machine supports it), with the managed runtime's default behaviour:
+// machine supports it), with these rules:
 //   - `.` matches any character except a line feed;
 //   - `$` matches at the end of the text or just before a final line feed;
 //   - \w, \d, \s and \b follow Unicode properties (\w matches letters of any
-//     script), as in the managed runtime.
+//     script).
 // Offsets and lengths are byte offsets into the UTF-8 subject.
 //
 //   const Regex variable(R"(\$\((\w+)\))");
@@ -88,8 +88,8 @@ class Regex {
   std::optional<RegexMatch> Search(std::string_view subject, std::size_t start = 0) const;
   // A match of the whole subject (anchored at both ends).
   std::optional<RegexMatch> FullMatch(std::string_view subject) const;
-  // Every non-overlapping match, left to right. As in the managed runtime,
-  // the search after an empty match starts one character further on.
+  // Every non-overlapping match, left to right. After an empty match the
+  // search starts one character (not one byte) further on.
   std::vector<RegexMatch> Matches(std::string_view subject) const;
 
  private:

@@ -1,5 +1,4 @@
-// Shortest round-trip text of float and double, as the managed runtime writes
-// them (its "R" and default formats): the fewest digits that read back to the
+// Shortest round-trip text of float and double: the fewest digits that read back to the
 // same value, in fixed notation unless the decimal exponent is at least the
 // type's precision (15 for double, 7 for float) or below -4, then in the form
 // d.dddE+XX with at least two exponent digits.

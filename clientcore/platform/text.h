@@ -1,13 +1,14 @@
-// Text helpers on UTF-8 strings, with the managed runtime's rules.
+// Text helpers on UTF-8 strings: white space, ordinal comparison and search,
+// case rules and UTF-16 lengths.
 //
 // Text is UTF-8 in std::string / std::string_view; positions are byte
-// offsets. Where the managed runtime observes 16-bit code units (lengths,
-// ordinal order), these helpers decode and answer in its terms.
+// offsets. Where a result depends on 16-bit code units (lengths, ordinal
+// order), these helpers decode and answer in code units.
 //
 // Ill-formed input never fails: ToUtf16 turns each ill-formed UTF-8 sequence
 // into one U+FFFD (a stray or invalid byte on its own, or a truncated or
-// overlong sequence with its continuation bytes; the managed runtime's decoder
-// writes one per maximal invalid part instead, two for C0 80), and ToUtf8
+// overlong sequence with its continuation bytes, so C0 80 gives one U+FFFD,
+// not two), and ToUtf8
 // turns each unpaired surrogate into U+FFFD. The comparison, search and case
 // functions treat an ill-formed sequence as U+FFFD for matching, never match
 // it against a valid character, and copy it unchanged into their results.
@@ -52,7 +53,7 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 
 // --- White space ------------------------------------------------------------
 
-// The managed runtime's white-space set: U+0009-U+000D, U+0020, U+0085,
+// White space: U+0009-U+000D, U+0020, U+0085,
 // U+00A0, U+1680, U+2000-U+200A, U+2028, U+2029, U+202F, U+205F, U+3000.
 constexpr bool IsWhiteSpace(char32_t c) noexcept {
   if (c <= 0x20) return c == 0x20 || (c >= 0x09 && c <= 0x0D);
@@ -72,8 +73,7 @@ bool IsBlank(std::string_view text) noexcept;
 
 // --- Ordinal comparison and search ------------------------------------------
 
-// Orders by UTF-16 code units, as the managed runtime's ordinal comparison:
-// equal to byte order except that characters above U+FFFF sort before
+// Orders by UTF-16 code units: equal to byte order except that characters above U+FFFF sort before
 // U+E000-U+FFFF. Answers <0, 0 or >0.
 int CompareOrdinal(std::string_view a, std::string_view b) noexcept;
 
@@ -85,8 +85,7 @@ std::size_t LastIndexOf(std::string_view text, std::string_view needle) noexcept
 
 // --- Ordinal ignoring case ----------------------------------------------------
 // Characters compare equal when their simple (one-to-one) upper-case mappings
-// are equal, as in the managed runtime's ordinal-ignore-case rules, over all
-// of Unicode. A non-ASCII character never matches an ASCII one (the Kelvin
+// are equal, over all of Unicode. A non-ASCII character never matches an ASCII one (the Kelvin
 // sign is not 'k', dotless i is not 'i'), so ASCII syntax stays ASCII.
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) noexcept;

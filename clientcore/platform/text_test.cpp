@@ -88,7 +88,7 @@ TEST(TextEncoding, MegabyteOfGarbageDoesNotBreakAnything) {
   EXPECT_EQ(ToLowerInvariant(garbage), garbage);
 }
 
-TEST(TextWhiteSpace, TheManagedRuntimeSet) {
+TEST(TextWhiteSpace, UnicodeSpaceSeparatorsAndControlsAreWhiteSpace) {
   for (char32_t c : {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x2005, 0x200A,
                      0x2028, 0x2029, 0x202F, 0x205F, 0x3000}) {
     SCOPED_TRACE(static_cast<unsigned>(c));

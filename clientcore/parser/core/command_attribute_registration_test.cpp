@@ -31,7 +31,8 @@ class CommandAttributeRegistrationTest : public testing::Test {
     Platform::Types::AssemblyBuilder parser("UnitTest");
     RegisterCommandAttributes(parser);
     RegisterCommandAttributes(parser);  // a second call changes nothing
-    if (TypeOf<Teleport>()) return;     // a repeated run of the suite
+    // A C++ class binds once per process; a repeated run finds it bound.
+    if (Platform::Types::TypeOf<Teleport>()) return;
     Platform::Types::AssemblyBuilder game("CommandAttributeRegistrationTest");
     game.Class<Teleport>("Game.Teleport")
         .Attribute(Box(std::make_shared<CommandAttribute>("tp", "Teleports the player")));

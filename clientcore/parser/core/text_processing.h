@@ -1,7 +1,8 @@
-// TextProcessing: takes command text apart without breaking nested constructs.
+// TextProcessing: splits, trims and unwraps console text while keeping
+// bracketed and quoted parts whole.
 //
-// A scoper pair is a left and a right character, such as '(' and ')', between
-// which the text is one unit. A pair of two equal characters (the double quote)
+// A scoper pair is an opening and a closing character ('(' and ')', say);
+// whatever lies between them stays together. A pair of two equal characters (the double quote)
 // is a toggle: each occurrence opens it when closed and closes it when open. A
 // scoper preceded by a backslash is escaped and counts for nothing. The default
 // pairs, tried in this order, are <>, [], (), {} and "".

@@ -10,8 +10,8 @@
 
 #include "clientcore/parser/containers/array_single.h"
 #include "clientcore/parser/containers/string_container.h"
-#include "clientcore/parser/utilities/internal/allocation_probe.h"
 #include "clientcore/platform/errors.h"
+#include "clientcore/platform/testing/allocation_probe.h"
 
 namespace UnitTest {
 namespace {
@@ -113,7 +113,7 @@ TEST(TextProcessingTest, DocumentedExamples) {
 
 // ---- Scope tracking ------------------------------------------------------------
 
-TEST(ScopedSplitTest, EdgesOfScopeTracking) {
+TEST(ScopedSplitTest, EscapesTogglesAndUnbalancedScopersAtTheEdges) {
   struct Case {
     const char* input;
     char splitChar;
@@ -326,7 +326,7 @@ TEST(ReduceScopeTest, DeepNestingNeitherOverflowsNorGoesQuadratic) {
 
 TEST(TextProcessingTest, SingleScanOperationsAllocateNothing) {
   const std::string text = "<a, b>, (c, d), \"e, f\", {g}";
-  Utilities::internal::AllocationProbe probe;
+  Platform::Testing::AllocationProbe probe;
   EXPECT_EQ(TP::ReduceScope("((a))", '(', ')'), "a");
   EXPECT_EQ(TP::ReduceScope("((a))"), "a");
   EXPECT_TRUE(TP::CanSplitScoped(text, ',', '(', ')'));
@@ -343,7 +343,7 @@ TEST(TextProcessingTest, SingleScanOperationsAllocateNothing) {
 
 TEST(TextProcessingTest, SplitScopedAllocatesOnlyItsResult) {
   const std::string text = "a, (b, c), d";
-  Utilities::internal::AllocationProbe probe;
+  Platform::Testing::AllocationProbe probe;
   const auto parts = TP::SplitScoped(text, ',', '(', ')');
   EXPECT_EQ(parts.size(), 3u);
   EXPECT_LE(probe.Allocations(), 3u) << "the growing vector of parts, nothing per part";

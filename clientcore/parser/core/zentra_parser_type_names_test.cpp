@@ -8,7 +8,7 @@
 #include "clientcore/parser/core/parser_exception.h"
 #include "clientcore/parser/core/parser_test_fixtures.h"
 #include "clientcore/parser/core/zentra_parser.h"
-#include "clientcore/platform/engine_values.h"
+#include "clientcore/platform/engine_types/engine_values.h"
 #include "clientcore/platform/errors.h"
 #include "clientcore/platform/types/builtin_types.h"
 #include "clientcore/platform/types/decimal.h"

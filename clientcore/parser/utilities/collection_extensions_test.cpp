@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "clientcore/parser/utilities/internal/allocation_probe.h"
 #include "clientcore/platform/errors.h"
+#include "clientcore/platform/testing/allocation_probe.h"
 
 namespace UnitTest::Utilities {
 namespace {
@@ -201,11 +201,11 @@ TEST(InsertionSortByTest, AllocatesNothingUpTo512Elements) {
   std::vector<Keyed> large = Descending(513);
   const auto keyOf = [](const Keyed& k) { return k.key; };
 
-  internal::AllocationProbe smallProbe;
+  Platform::Testing::AllocationProbe smallProbe;
   CollectionExtensions::InsertionSortBy(small, keyOf);
   EXPECT_EQ(smallProbe.Allocations(), 0u);
 
-  internal::AllocationProbe largeProbe;
+  Platform::Testing::AllocationProbe largeProbe;
   CollectionExtensions::InsertionSortBy(large, keyOf);
   EXPECT_EQ(largeProbe.Allocations(), 1u) << "one key buffer beyond 512 elements";
 }

@@ -12,6 +12,7 @@
 
 #include "clientcore/platform/engine/asset_bundle_writer.h"
 #include "clientcore/platform/log.h"
+#include "clientcore/platform/testing/log_recorder.h"
 
 namespace Engine {
 namespace {
@@ -46,8 +47,7 @@ std::vector<std::uint8_t> Patch(std::vector<std::uint8_t> bytes, std::string_vie
 
 class AssetBundleTest : public ::testing::Test {
  protected:
-  Platform::CapturingLogSink log;
-  Platform::ScopedLogSink scoped{log};
+  Platform::Testing::LogRecorder log;
 };
 
 TEST_F(AssetBundleTest, LooksUpAssetsByNameOrByFileNameWithoutExtension) {
@@ -75,6 +75,17 @@ TEST_F(AssetBundleTest, LooksUpAssetsByNameOrByFileNameWithoutExtension) {
   EXPECT_THAT(bundle->AssetNames(), ElementsAre("BundleData.json", "config/BuildStates.txt",
                                                 "images/icon.png", "BMConfiger"));
   EXPECT_THAT(log.Entries(), IsEmpty());
+}
+
+TEST_F(AssetBundleTest, BundleFromSharedBytesReadsThemWithoutACopy) {
+  auto bytes = std::make_shared<const std::vector<std::uint8_t>>(ConfigBundle());
+  std::shared_ptr<AssetBundle> bundle = AssetBundle::LoadFromShared(bytes);
+  ASSERT_NE(bundle, nullptr);
+  EXPECT_EQ(bytes.use_count(), 2);  // the bundle holds these very bytes
+  bytes.reset();                    // and keeps them alive for its lookups
+  EXPECT_THAT(bundle->LoadText("BMConfiger"), Optional(std::string("{}")));
+  bundle->Unload();
+  EXPECT_EQ(AssetBundle::TryLoadFromShared(nullptr).bundle, nullptr);
 }
 
 TEST_F(AssetBundleTest, RepeatedLoadsGiveTheSameAsset) {

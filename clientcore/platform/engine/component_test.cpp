@@ -9,6 +9,7 @@
 #include "clientcore/platform/engine/internal/test_recorder.h"
 #include "clientcore/platform/errors.h"
 #include "clientcore/platform/log.h"
+#include "clientcore/platform/testing/log_recorder.h"
 
 namespace Engine {
 namespace {
@@ -172,8 +173,7 @@ TEST_F(ComponentTest, FrameStepsRunInAttachOrderAcrossObjects) {
 }
 
 TEST_F(ComponentTest, FailingStepIsLoggedAndTheEngineGoesOn) {
-  Platform::CapturingLogSink log;
-  Platform::ScopedLogSink scoped(log);
+  Platform::Testing::LogRecorder log;
   SceneObject object = SceneObject::Create("o");
   auto failing = object.AddComponent<Recorder>(
       journal, "f", [](Recorder&) { throw std::runtime_error("set-up failed"); });
@@ -189,8 +189,7 @@ TEST_F(ComponentTest, FailingStepIsLoggedAndTheEngineGoesOn) {
 }
 
 TEST_F(ComponentTest, AddComponentToDestroyedObjectIsRefused) {
-  Platform::CapturingLogSink log;
-  Platform::ScopedLogSink scoped(log);
+  Platform::Testing::LogRecorder log;
   SceneObject object = SceneObject::Create("o");
   object.Destroy();
   EXPECT_FALSE(object.AddComponent<Recorder>(journal, "r"));
@@ -205,8 +204,7 @@ TEST_F(ComponentTest, AddComponentDuringDestructionIsRefused) {
   recorder->onDestroyed = [&](Recorder& r) {
     late = r.Owner().AddComponent<Recorder>(journal, "late");
   };
-  Platform::CapturingLogSink log;
-  Platform::ScopedLogSink scoped(log);
+  Platform::Testing::LogRecorder log;
   object.Destroy();
   EXPECT_FALSE(late);
   EXPECT_THAT(journal, ElementsAre("r:created", "r:enabled", "r:disabled", "r:destroyed"));

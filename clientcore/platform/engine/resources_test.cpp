@@ -11,6 +11,7 @@
 
 #include "clientcore/platform/engine/headless_engine.h"
 #include "clientcore/platform/log.h"
+#include "clientcore/platform/testing/log_recorder.h"
 
 namespace Engine {
 namespace {
@@ -41,8 +42,7 @@ class ResourcesTest : public ::testing::Test {
   }
 
   std::filesystem::path folder;
-  Platform::CapturingLogSink log;
-  Platform::ScopedLogSink scoped{log};
+  Platform::Testing::LogRecorder log;
 };
 
 TEST_F(ResourcesTest, FindsFilesByPathWithoutExtension) {

@@ -10,6 +10,7 @@
 #include "clientcore/platform/engine/headless_engine.h"
 #include "clientcore/platform/engine/internal/test_recorder.h"
 #include "clientcore/platform/log.h"
+#include "clientcore/platform/testing/log_recorder.h"
 
 namespace Engine {
 namespace {
@@ -158,8 +159,7 @@ TEST_F(RoutineTest, RoutineMayDestroyItsOwnComponent) {
 }
 
 TEST_F(RoutineTest, ExceptionInARoutineIsLoggedAndEndsIt) {
-  Platform::CapturingLogSink log;
-  Platform::ScopedLogSink scoped(log);
+  Platform::Testing::LogRecorder log;
   auto failing = []() -> Routine {
     co_await NextFrame();
     throw std::runtime_error("routine failed");
@@ -171,8 +171,7 @@ TEST_F(RoutineTest, ExceptionInARoutineIsLoggedAndEndsIt) {
 }
 
 TEST_F(RoutineTest, StartOnADyingComponentIsRefused) {
-  Platform::CapturingLogSink log;
-  Platform::ScopedLogSink scoped(log);
+  Platform::Testing::LogRecorder log;
   auto second = SceneObject::Create("second").AddComponent<Recorder>(journal, "d");
   RoutineHandle started;
   second->onDestroyed = [&](Recorder& r) { started = r.StartRoutine(Count(journal, "x", 1)); };
@@ -183,8 +182,7 @@ TEST_F(RoutineTest, StartOnADyingComponentIsRefused) {
 }
 
 TEST_F(RoutineTest, TickInsideARoutineIsRefused) {
-  Platform::CapturingLogSink log;
-  Platform::ScopedLogSink scoped(log);
+  Platform::Testing::LogRecorder log;
   auto reentrant = [](HeadlessEngine& engine) -> Routine {
     engine.Tick();
     co_return;

@@ -9,6 +9,7 @@
 #include "clientcore/platform/engine/headless_engine.h"
 #include "clientcore/platform/engine/scene.h"
 #include "clientcore/platform/log.h"
+#include "clientcore/platform/testing/log_recorder.h"
 
 namespace Engine {
 namespace {
@@ -78,8 +79,7 @@ TEST_F(SceneObjectTest, ChildrenKeepTheirOrderAndFollowTheirParent) {
 }
 
 TEST_F(SceneObjectTest, CyclicParentIsRefused) {
-  Platform::CapturingLogSink log;
-  Platform::ScopedLogSink scoped(log);
+  Platform::Testing::LogRecorder log;
   SceneObject root = SceneObject::Create("root");
   SceneObject child = SceneObject::Create("child");
   child.SetParent(root);

@@ -6,6 +6,7 @@
 #include "clientcore/platform/engine/headless_engine.h"
 #include "clientcore/platform/engine/internal/test_recorder.h"
 #include "clientcore/platform/log.h"
+#include "clientcore/platform/testing/log_recorder.h"
 
 namespace Engine {
 namespace {
@@ -125,8 +126,7 @@ TEST_F(SceneTest, FindSearchesLoadedScenesInBuildOrderThenKeptObjects) {
 }
 
 TEST_F(SceneTest, BadScenesAreRefusedWithAnError) {
-  Platform::CapturingLogSink log;
-  Platform::ScopedLogSink scoped(log);
+  Platform::Testing::LogRecorder log;
   EXPECT_FALSE(SceneManager::LoadScene(7));
   EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
   EXPECT_FALSE(SceneManager::UnloadScene(1));  // not loaded

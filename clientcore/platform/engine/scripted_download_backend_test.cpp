@@ -10,6 +10,7 @@
 #include "clientcore/platform/engine/downloads.h"
 #include "clientcore/platform/engine/headless_engine.h"
 #include "clientcore/platform/log.h"
+#include "clientcore/platform/testing/log_recorder.h"
 
 namespace Engine {
 namespace {
@@ -82,8 +83,7 @@ TEST_F(ScriptedDownloadBackendTest, BundleIsLoadedOnTheFirstRequestThenReused) {
 }
 
 TEST_F(ScriptedDownloadBackendTest, BytesThatAreNoBundleGiveNoBundle) {
-  Platform::CapturingLogSink log;
-  Platform::ScopedLogSink scoped(log);
+  Platform::Testing::LogRecorder log;
   std::unique_ptr<IDownloadHandle> handle = Downloads::Download(kUrl);
   backend->Latest(kUrl).Finish(Bytes("<html>not a bundle</html>"));
   engine->Tick();

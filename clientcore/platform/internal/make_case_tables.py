@@ -1,11 +1,12 @@
-#!/usr/bin/env python3
-"""Writes case_tables.inc: the simple (one-to-one) Unicode case mappings.
+#!/ usr / bin / env python3
+""
+    "Writes case_tables.inc: the simple (one-to-one) Unicode case mappings.
 
-Run from this folder: python3 make_case_tables.py > case_tables.inc
-A character maps only when its full mapping is a single character; otherwise
+    Run from this folder : python3 make_case_tables.py >
+    case_tables.inc A character maps only when its full mapping is a single character; otherwise
 its title-case form stands in when that is one character (the Greek letters
 with ypogegrammeni, whose simple upper-case mapping is their title case).
-As in the managed runtime's invariant casing, dotless i (U+0131) does not
+In invariant casing dotless i (U+0131) does not
 upper-case to 'I' and dotted capital I (U+0130) does not lower-case to 'i'.
 """
 import sys

@@ -1,5 +1,4 @@
-// BoxedValue: a dynamically typed value, as an object reference is in a
-// managed runtime.
+// BoxedValue: a dynamically typed value; empty (null) or tagged with its TypeRef.
 //
 // A BoxedValue is null or holds a value that knows its TypeRef. Small value
 // types (numbers, bool, char, decimal, enumerations, TypeRef, the engine's
@@ -89,7 +88,7 @@ class BoxedValue {
     return IsShared() ? &shared_ : nullptr;
   }
 
-  // The managed runtime's object equality: value types and text compare by
+  // Object equality: value types and text compare by
   // value, other references by identity unless their type says otherwise.
   bool Equals(const BoxedValue& other) const;
   // Consistent with Equals.

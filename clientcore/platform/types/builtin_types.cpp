@@ -33,8 +33,8 @@ std::string NumberText(const BoxedValue& value) {
   }
 }
 
-// Floating-point values are equal when == says so or both are NaN, as the
-// managed runtime's Equals has it; hashing maps -0 and 0 together.
+// Floating-point values are equal when == says so or both are NaN (so a NaN
+// key can be found again); hashing maps -0 and 0 together.
 template <class T>
 ValueOps NumberOps() {
   ValueOps ops = DefaultOps<T>();

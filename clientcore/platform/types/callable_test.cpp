@@ -4,6 +4,7 @@
 
 #include "clientcore/platform/errors.h"
 #include "clientcore/platform/types/builtin_types.h"
+#include "clientcore/platform/types/testing/fresh_assembly.h"
 
 namespace Platform::Types {
 namespace {
@@ -26,7 +27,7 @@ TEST(CallableTest, BuiltInCallableTypesInvokeDynamically) {
 }
 
 TEST(CallableTest, FailuresAreWrappedAndCustomTypesRegister) {
-  AssemblyBuilder game("CallableTest.Game");
+  AssemblyBuilder game = Testing::FreshAssembly("CallableTest.Game");
   TypeRef handler = RegisterCallableType(game, "Game.Handler", TypeOf<void>(),
                                          {{.name = "message", .type = TypeOf<std::string>()}});
   EXPECT_EQ(handler.GetBaseType(), Builtins().multicastDelegate);

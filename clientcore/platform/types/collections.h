@@ -8,7 +8,7 @@
 // Each has a parameterless constructor and one taking a sequence of items
 // (any array or collection whose items fit), adding them in order: a stack
 // ends with the last item on top, a queue with the first at the front, a hash
-// set keeps the first of equal items. Enumeration follows the runtime: lists,
+// set keeps the first of equal items. Enumeration order: lists,
 // queues, linked lists and hash sets in order, stacks and bags from the most
 // recently added item.
 //

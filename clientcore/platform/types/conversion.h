@@ -1,4 +1,4 @@
-// Value conversions of the managed runtime.
+// Value conversions between the built-in types.
 //
 // ChangeType is the standard conversion between the built-in convertible
 // kinds: bool, char, the integer types, float, double, decimal, text (and

@@ -1,4 +1,4 @@
-// Decimal: the managed runtime's 128-bit decimal number (System.Decimal).
+// Decimal: a 128-bit decimal number with exact arithmetic (System.Decimal).
 //
 // A value is a 96-bit unsigned integer, a sign and a scale of 0 to 28 decimal
 // places: value = (-1)^sign * mantissa / 10^scale. That gives 28 to 29
@@ -39,7 +39,7 @@ class Decimal {
   static constexpr int kMaxScale = 28;
 
   constexpr Decimal() noexcept = default;
-  // Exact conversions from the integer types (the runtime's op_Implicit).
+  // Exact conversions from the integer types (the implicit ones).
   Decimal(int value) noexcept : Decimal(static_cast<long long>(value)) {}
   Decimal(unsigned value) noexcept : Decimal(static_cast<unsigned long long>(value)) {}
   Decimal(long value) noexcept : Decimal(static_cast<long long>(value)) {}
@@ -50,7 +50,7 @@ class Decimal {
   // mantissa = hi * 2^64 + lo. Throws ArgumentOutOfRangeException for a scale
   // above 28.
   static Decimal FromParts(std::uint64_t lo, std::uint32_t hi, bool negative, int scale);
-  // The runtime's explicit conversions: rounded to 15 (double) or 7 (float)
+  // Explicit conversions: rounded to 15 (double) or 7 (float)
   // significant digits, trailing zeros dropped; OverflowException for NaN,
   // infinities and magnitudes of 2^96 or more.
   static Decimal FromDouble(double value);
@@ -83,7 +83,7 @@ class Decimal {
 
   // Toward zero, to a whole number.
   Decimal Truncate() const;
-  // To a whole number, halves to even (the runtime's Convert rules).
+  // To a whole number, halves to even (banker's rounding, as Convert uses).
   Decimal RoundToInteger() const;
   // The whole part, or OverflowException ("... for an Int32.") when it does
   // not fit T. REQUIRES: T is one of the fixed-width integer types or char16_t.

@@ -1,5 +1,5 @@
 // System.Decimal in the facility: the value type with its constructors and
-// the operator methods the managed runtime declares on it, in its order:
+// its operator methods, in this order (overload resolution sees them so):
 // implicit conversions from the integer types and char, explicit ones from
 // float and double and to every numeric type and char, the unary and binary
 // arithmetic operators and the comparisons.

@@ -110,6 +110,18 @@ TypeData& NewType(AssemblyData& assembly, TypeKind kind, std::string_view fullNa
   return data;
 }
 
+void WithdrawType(TypeData& data) {
+  Registry& registry = Registry::Instance();
+  std::lock_guard lock(registry.RegistrationMutex());
+  AssemblyData& assembly = *data.assembly;
+  assembly.byFullName.erase(data.fullName);
+  if (auto it = assembly.byFoldedFullName.find(FoldCase(data.fullName));
+      it != assembly.byFoldedFullName.end() && it->second == &data)
+    assembly.byFoldedFullName.erase(it);
+  std::erase(assembly.types, TypeRef(&data));
+  // The descriptor itself stays in the registry's storage, unreachable.
+}
+
 void BindCpp(TypeData& data, std::type_index cppType, std::atomic<const TypeData*>& slot,
              StorageMode storage, std::uint8_t inlineSize, ValueOps ops) {
   Registry& registry = Registry::Instance();
@@ -248,7 +260,14 @@ internal::MethodData& AddMethod(TypeData& type, MethodSpec& declared) {
       throw ArgumentException("The parameter '" + p.name + "' of " + m.name +
                               " has no registered type.");
     m.parameters.push_back(ParameterInfo{std::move(p.name), p.type, int(i), p.hasDefaultValue});
+    if (!p.attributes.empty()) {
+      m.parameterAttributes.resize(i + 1);
+      m.parameterAttributes[i] = std::move(p.attributes);
+    }
   }
+  for (const BoxedValue& attribute : declared.attributes)
+    if (!attribute.HasValue()) throw ArgumentNullException("An attribute must be a value.");
+  m.attributes = std::move(declared.attributes);
   m.genericArguments = std::move(declared.genericArguments);
   for (TypeRef g : m.genericArguments)
     const_cast<TypeData*>(g.Data())->genericParameter->declaringMethod = &m;
@@ -333,8 +352,9 @@ TypeBuilder AssemblyBuilder::Dynamic(TypeKind kind, std::string_view fullName) {
 TypeBuilder AssemblyBuilder::Generic(TypeKind kind, std::string_view fullName,
                                      std::vector<GenericParameterSpec> parameters,
                                      std::function<void(TypeBuilder&)> instantiate) {
-  TypeData& data = internal::NewType(*assembly_, kind, fullName);
-  internal::SetGenericParameters(data, std::move(parameters), std::move(instantiate));
+  TypeData& data = internal::NewTypeWith(*assembly_, kind, fullName, [&](TypeData& made) {
+    internal::SetGenericParameters(made, std::move(parameters), std::move(instantiate));
+  });
   return TypeBuilder(data);
 }
 

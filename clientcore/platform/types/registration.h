@@ -14,7 +14,11 @@
 //       .Constructor<int, Suit>({"rank", "suit"})
 //       .Field("rank", &Card::rank)
 //       .Method("Describe", &Card::Describe)
-//       .StaticMethod("op_Addition", [](const Card& a, int b) { return a.Plus(b); }, {{"a", "b"}});
+//       .StaticMethod("op_Addition", [](const Card& a, int b) { return a.Plus(b); }, {{"a", "b"}})
+//       .StaticMethod("Deal", &Card::Deal,
+//                     {.parameterNames = {"count"},
+//                      .attributes = {Box(std::make_shared<Console>("deal"))},
+//                      .parameterAttributes = {{Box(std::make_shared<Hint>("cards"))}}});
 //   game.Class<Deck>("Game.Card+Deck");  // nested in Card
 //   game.Generic(TypeKind::Class, "Game.Box`1", {{"T"}},
 //                [](TypeBuilder& box) { box.Base(TypeOf<BoxedValue>()); });
@@ -59,6 +63,7 @@ struct ParameterSpec {
   std::string name = {};
   TypeRef type = {};
   bool hasDefaultValue = false;
+  std::vector<BoxedValue> attributes = {};  // see MethodInfo::GetParameterAttributes
 };
 
 enum class Dispatch : std::uint8_t {
@@ -78,6 +83,7 @@ struct MethodSpec {
   // The method's own generic parameters, made with NewGenericParameter.
   std::vector<TypeRef> genericArguments = {};
   Invoker invoke = {};  // empty: invoking throws InvalidOperationException
+  std::vector<BoxedValue> attributes = {};  // see MethodInfo::GetCustomAttributes
 };
 
 struct FieldSpec {
@@ -105,6 +111,9 @@ struct MethodOptions {
   int defaultedTrailingParameters = 0;           // how many trailing parameters have defaults
   bool isPublic = true;
   Dispatch dispatch = Dispatch::None;
+  std::vector<BoxedValue> attributes = {};  // on the method itself
+  // Entry i goes on parameter i; missing entries mean none.
+  std::vector<std::vector<BoxedValue>> parameterAttributes = {};
 };
 
 // A generic parameter for a generic method's signature (MethodSpec).
@@ -148,6 +157,22 @@ enum class BindKind : std::uint8_t { Class, Struct, Interface, Primitive };
 // Creates the descriptor of `fullName` in `assembly`, bound to the C++ type
 // `cppType` (a std::type_index, or none), and returns it.
 TypeData& NewType(AssemblyData& assembly, TypeKind kind, std::string_view fullName);
+// Takes a type that NewType just made out of its assembly again, when the rest
+// of its registration failed: a failed registration leaves nothing behind.
+void WithdrawType(TypeData& data);
+// NewType, then `complete(data)`; the type is withdrawn if `complete` throws.
+template <class F>
+TypeData& NewTypeWith(AssemblyData& assembly, TypeKind kind, std::string_view fullName,
+                      F&& complete) {
+  TypeData& data = NewType(assembly, kind, fullName);
+  try {
+    complete(data);
+  } catch (...) {
+    WithdrawType(data);
+    throw;
+  }
+  return data;
+}
 void BindCpp(TypeData& data, std::type_index cppType, std::atomic<const TypeData*>& slot,
              StorageMode storage, std::uint8_t inlineSize, ValueOps ops);
 // Runs the definition's instantiation of a constructed type before a C++ class is bound to it.
@@ -219,7 +244,9 @@ std::vector<ParameterSpec> ParameterSpecs(const MethodOptions& options) {
     (out.push_back(ParameterSpec{
          I < options.parameterNames.size() ? options.parameterNames[I] : "arg" + std::to_string(I),
          TypeOf<std::tuple_element_t<I, Args>>(),
-         int(I) >= count - options.defaultedTrailingParameters}),
+         int(I) >= count - options.defaultedTrailingParameters,
+         I < options.parameterAttributes.size() ? options.parameterAttributes[I]
+                                                : std::vector<BoxedValue>{}}),
      ...);
     return out;
   }
@@ -250,7 +277,8 @@ MethodSpec StaticSpec(std::string name, F fn, const MethodOptions& options) {
                     {},
                     [fn](const BoxedValue&, std::span<const BoxedValue> args) mutable {
                       return CallUnboxed<Args>(fn, args);
-                    }};
+                    },
+                    options.attributes};
 }
 
 template <class Tuple>
@@ -366,7 +394,8 @@ class ClassBuilder : public TypeBuilder {
                        return std::invoke(fn, self, std::forward<decltype(rest)>(rest)...);
                      };
                      return internal::CallUnboxed<Args>(bound, args);
-                   }});
+                   },
+                   options.attributes});
     return *this;
   }
   // A static method, such as the operator methods "op_Addition" or "op_Implicit".
@@ -456,9 +485,11 @@ class AssemblyBuilder {
   template <class E>
   EnumBuilder<E> Enum(std::string_view fullName) {
     static_assert(std::is_enum_v<E>);
-    internal::TypeData& data = internal::NewType(*assembly_, TypeKind::Enum, fullName);
-    internal::BindCpp(data, typeid(E), internal::CppSlot<E>::data, internal::StorageMode::Inline,
-                      sizeof(E), internal::DefaultOps<E>());
+    internal::TypeData& data =
+        internal::NewTypeWith(*assembly_, TypeKind::Enum, fullName, [](internal::TypeData& made) {
+          internal::BindCpp(made, typeid(E), internal::CppSlot<E>::data,
+                            internal::StorageMode::Inline, sizeof(E), internal::DefaultOps<E>());
+        });
     internal::SetEnumShape(data, TypeOf<std::underlying_type_t<E>>(), false);
     return EnumBuilder<E>(data);
   }
@@ -489,11 +520,13 @@ class AssemblyBuilder {
  private:
   template <class T>
   ClassBuilder<T> Bind(TypeKind kind, std::string_view fullName, bool storeInline) {
-    internal::TypeData& data = internal::NewType(*assembly_, kind, fullName);
-    internal::BindCpp(data, typeid(T), internal::CppSlot<T>::data,
-                      storeInline ? internal::StorageMode::Inline : internal::StorageMode::Shared,
-                      storeInline ? std::uint8_t(sizeof(T)) : std::uint8_t(0),
-                      internal::DefaultOps<T>());
+    internal::TypeData& data =
+        internal::NewTypeWith(*assembly_, kind, fullName, [storeInline](internal::TypeData& made) {
+          internal::BindCpp(
+              made, typeid(T), internal::CppSlot<T>::data,
+              storeInline ? internal::StorageMode::Inline : internal::StorageMode::Shared,
+              storeInline ? std::uint8_t(sizeof(T)) : std::uint8_t(0), internal::DefaultOps<T>());
+        });
     ClassBuilder<T> builder(data);
     if constexpr (std::is_default_constructible_v<T> && std::is_copy_constructible_v<T>)
       if (kind == TypeKind::ValueType) builder.DefaultValue(Box(T{}));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "clientcore/platform/errors.h"
 #include "clientcore/platform/types/builtin_types.h"
 #include "clientcore/platform/types/enums.h"
@@ -73,7 +75,11 @@ const Assembly& GameAssembly() {
         .Field("rank", &Card::rank)
         .Field("suit", &Card::suit)
         .Method("Weight", &Card::Weight, {.dispatch = Dispatch::Override})
-        .StaticMethod("op_Addition", [](const Card& a, int b) { return a.rank + b; }, {{"a", "b"}});
+        .StaticMethod("op_Addition", [](const Card& a, int b) { return a.rank + b; }, {{"a", "b"}})
+        .StaticMethod("Deal", [](int count, int seed) { return count + seed; },
+                      {.parameterNames = {"count", "seed"},
+                       .attributes = {Box(std::make_shared<Tradeable>())},
+                       .parameterAttributes = {{}, {Box(std::make_shared<Tradeable>())}}});
     game.Class<Card::Deck>("Game.Card+Deck").Constructor<>().Field("size", &Card::Deck::size);
     game.Class<Crate>("Game.Crate").Base<Item>().Constructor<int>({{"weight"}});
     game.Struct<Points>("Game.Points")
@@ -105,7 +111,8 @@ TEST_F(RegistrationTest, TypesAreListedInDefinitionOrderAndFoundByName) {
                                              "Game.Crate", "Game.Points", "Game.Box`1"}));
   EXPECT_EQ(game_.GetType("Game.Card"), TypeOf<Card>());
   EXPECT_EQ(game_.GetType("GAME.CARD", true), TypeOf<Card>());
-  EXPECT_EQ(LoadedAssemblies().back(), game_);
+  const std::vector<Assembly> loaded = LoadedAssemblies();
+  EXPECT_NE(std::find(loaded.begin() + 1, loaded.end(), game_), loaded.end());
 }
 
 TEST_F(RegistrationTest, EnumReadsBack) {
@@ -121,6 +128,28 @@ TEST_F(RegistrationTest, EnumReadsBack) {
   EXPECT_EQ(Unbox<Suit>(EnumParse(suit, "Hearts, Clubs")), Suit(5));
   EXPECT_EQ(Box(Suit(6)).ToString(), "Spades, Clubs");
   EXPECT_EQ(Unbox<std::uint8_t>(Box(Suit::Spades)), 2);  // an enum unboxes as its underlying type
+}
+
+TEST_F(RegistrationTest, MethodAndParameterAttributesReadBack) {
+  MethodInfo deal, addition;
+  for (const MethodInfo& m :
+       TypeOf<Card>().GetMethods(BindingFlags::Static | BindingFlags::Public)) {
+    if (m.Name() == "Deal") deal = m;
+    if (m.Name() == "op_Addition") addition = m;
+  }
+  ASSERT_TRUE(deal);
+  ASSERT_TRUE(addition);
+  ASSERT_EQ(deal.GetCustomAttributes().size(), 1u);
+  EXPECT_TRUE(deal.IsDefined(TypeOf<Tradeable>()));
+  EXPECT_TRUE(deal.IsDefined(Builtins().attribute));
+  EXPECT_FALSE(addition.IsDefined(TypeOf<Tradeable>()));
+  EXPECT_TRUE(addition.GetCustomAttributes().empty());
+  EXPECT_TRUE(deal.GetParameterAttributes(0).empty());
+  ASSERT_EQ(deal.GetParameterAttributes(1).size(), 1u);
+  EXPECT_EQ(deal.GetParameterAttributes(1)[0].Type(), TypeOf<Tradeable>());
+  EXPECT_TRUE(deal.GetParameterAttributes(2).empty());   // past the last parameter
+  EXPECT_TRUE(deal.GetParameterAttributes(-1).empty());
+  EXPECT_EQ(Unbox<int>(deal.Invoke({}, {Box(3), Box(4)})), 7);
 }
 
 TEST_F(RegistrationTest, ClassShapeReadsBack) {
@@ -201,13 +230,27 @@ TEST_F(RegistrationTest, OverridesShareTheirBaseDefinition) {
   EXPECT_EQ(cardMethods[0].DeclaringType(), TypeOf<Card>());
   EXPECT_EQ(cardMethods[0].GetBaseDefinition(), base);
   EXPECT_EQ(base.GetBaseDefinition(), base);
-  AssemblyBuilder other("RegistrationTest.Bad");
-  struct Stray : Item {};
-  EXPECT_THROW(
-      other.Class<Stray>("Bad.Stray")
-          .Base<Item>()
-          .Method("Other", [](const Stray&) { return 0; }, {.dispatch = Dispatch::Override}),
-      ArgumentException);
+}
+
+// A C++ class binds to one type per process, so the attempt runs once.
+struct Stray : Item {};
+std::string OverrideWithoutBaseFailure() {
+  static const std::string message = [] {
+    AssemblyBuilder other("RegistrationTest.Bad");
+    auto stray = other.Class<Stray>("Bad.Stray").Base<Item>();
+    try {
+      stray.Method("Other", [](const Stray&) { return 0; }, {.dispatch = Dispatch::Override});
+    } catch (const ArgumentException& e) {
+      return std::string(e.what());
+    }
+    return std::string("no failure");
+  }();
+  return message;
+}
+
+TEST_F(RegistrationTest, AnOverrideNeedsAVirtualToOverride) {
+  EXPECT_NE(OverrideWithoutBaseFailure(), "no failure");
+  EXPECT_TRUE(TypeOf<Stray>().GetDeclaredMethods().empty());
 }
 
 TEST_F(RegistrationTest, ValueStructsAreInlineAndOperate) {
@@ -239,6 +282,18 @@ TEST_F(RegistrationTest, DuplicatesAreRejected) {
   EXPECT_THROW(game.Class<Card>("Game.CardAgain"), ArgumentException);
   EXPECT_THROW(game.Class<Other>("Game.Missing+Inner"), ArgumentException);
   EXPECT_THROW(game.Generic(TypeKind::Class, "Game.Pair`2", {{.name = "T"}}), ArgumentException);
+}
+
+TEST_F(RegistrationTest, AFailedRegistrationLeavesNothingBehind) {
+  {
+    AssemblyBuilder game("RegistrationTest.Game");
+    EXPECT_THROW(game.Class<Card>("Game.CardAgain"), ArgumentException);
+    EXPECT_THROW(game.Generic(TypeKind::Class, "Game.Pair`2", {{.name = "T"}}), ArgumentException);
+  }
+  EXPECT_FALSE(game_.GetType("Game.CardAgain"));
+  EXPECT_FALSE(game_.GetType("game.pair`2", /*ignoreCase=*/true));
+  EXPECT_EQ(TypeOf<Card>(), game_.GetType("Game.Card"));
+  EXPECT_EQ(game_.GetTypes().size(), 9u);
 }
 
 }  // namespace

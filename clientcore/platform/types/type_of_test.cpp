@@ -93,7 +93,7 @@ TEST(BoxingTest, InlineValuesDoNotShare) {
   EXPECT_NE(Box(std::string("x")).SharedObject(), nullptr);
 }
 
-TEST(BoxingTest, WrongTypesFailWithTheRuntimeMessages) {
+TEST(BoxingTest, WrongTypesFailWithInvalidCastMessages) {
   try {
     Unbox<int>(Box(std::string("x")));
     FAIL();
@@ -141,7 +141,7 @@ TEST(BoxingTest, TextForms) {
   }
 }
 
-TEST(BoxedValueTest, EqualityFollowsTheRuntime) {
+TEST(BoxedValueTest, ValuesCompareByValueArraysByIdentity) {
   EXPECT_TRUE(Box(1).Equals(Box(1)));
   EXPECT_FALSE(Box(1).Equals(Box(1L)));
   EXPECT_TRUE(Box(std::string("a")).Equals(Box(std::string("a"))));

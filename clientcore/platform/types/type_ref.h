@@ -1,7 +1,7 @@
 // The run-time type facility: start here.
 //
 // A TypeRef is a pointer-sized handle to an interned, immutable type
-// descriptor, the way a managed runtime's Type object is. Equality is
+// descriptor. Equality is
 // identity, so a TypeRef is a cheap hash-map key; an empty TypeRef means "no
 // type" and is what every lookup answers when nothing is found.
 //
@@ -11,7 +11,7 @@
 //   ints.GetGenericTypeDefinition()  // == list
 //   TypeOf<int>().MakeArrayType(2).GetName()  // "Int32[,]"
 //
-// Names follow the managed runtime: generic definitions carry the "`N" arity
+// Names: generic definitions carry the "`N" arity
 // suffix, nested types join their enclosing type with '+', and the full name
 // of a constructed type lists its arguments' full names in brackets (without
 // assembly qualification).
@@ -60,7 +60,7 @@ enum class TypeKind : std::uint8_t {
 
 enum class Variance : std::uint8_t { None, Covariant, Contravariant };
 
-// Member filters, as the managed runtime spells them. Instance or Static and
+// Member filters. Instance or Static and
 // Public or NonPublic select; DeclaredOnly leaves out inherited members;
 // FlattenHierarchy adds the public and non-public static members of base types.
 enum class BindingFlags : std::uint32_t {
@@ -151,8 +151,8 @@ class TypeRef {
   // --- Relations.
   // Whether a value of `other` can be stored as this type without conversion:
   // the same type, a base class, an implemented interface (with the declared
-  // variance), object for everything, and the managed runtime's array rules
-  // (covariance of reference elements; T[] serves as the five sequence
+  // variance), object for everything, and arrays: an array of a reference
+  // element type is assignable to an array of its base (T[] serves as the five sequence
   // interfaces over T). An optional value type accepts its argument type.
   bool IsAssignableFrom(TypeRef other) const;
   bool IsSubclassOf(TypeRef baseType) const;

@@ -15,7 +15,7 @@ TypeRef List(TypeRef item) {
 }
 TypeRef Enumerable(TypeRef item) { return Builtins().enumerableOf.MakeGenericType({item}); }
 
-TEST(TypeRefNamesTest, BuiltInNamesFollowTheManagedRuntime) {
+TEST(TypeRefNamesTest, BuiltInTypesHaveSystemNamesAndArityMarks) {
   struct Case {
     TypeRef type;
     std::string_view name, ns, fullName, text;
@@ -121,7 +121,7 @@ TEST(TypeRefMakeTest, BadArgumentsAreArgumentErrors) {
   }
 }
 
-TEST(TypeRefAssignabilityTest, TheManagedRuntimeRules) {
+TEST(TypeRefAssignabilityTest, BasesInterfacesVarianceArraysAndNullable) {
   const BuiltinTypes& b = Builtins();
   TypeRef object = b.object, string = TypeOf<std::string>(), integer = TypeOf<int>();
   TypeRef readOnlyList = b.readOnlyListOf;

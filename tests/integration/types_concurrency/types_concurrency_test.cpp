@@ -7,6 +7,7 @@
 #include "clientcore/platform/types/builtin_types.h"
 #include "clientcore/platform/types/collections.h"
 #include "clientcore/platform/types/registration.h"
+#include "clientcore/platform/types/testing/fresh_assembly.h"
 #include "clientcore/platform/types/type_of.h"
 
 namespace Platform::Types {
@@ -31,7 +32,7 @@ void RunTogether(Work work) {
 struct Tag {};
 
 TEST(TypesConcurrencyTest, MadeTypesAreInternedOnceAcrossThreads) {
-  AssemblyBuilder game("TypesConcurrencyTest");
+  AssemblyBuilder game = Platform::Types::Testing::FreshAssembly("TypesConcurrencyTest");
   TypeRef cell =
       game.Generic(TypeKind::Class, "Concurrency.Cell`2", {{.name = "A"}, {.name = "B"}},
                    [](TypeBuilder& b) {

@@ -31,7 +31,11 @@ class Recorder : public Component {
  private:
   void Record(const char* step, const std::function<void(Recorder&)>& action) {
     journal_.push_back(name_ + ":" + step);
-    if (action) action(*this);
+    if (!action) return;
+    // A copy runs: an action may clear or replace itself (r.onFrame = nullptr)
+    // without destroying the captures it is still using.
+    std::function<void(Recorder&)> running = action;
+    running(*this);
   }
 
   Journal& journal_;

@@ -1,5 +1,5 @@
-// Text forms shared by the descriptors: the managed runtime's way of writing
-// a type inside a method signature.
+// Text forms shared by the descriptors: how a type is written inside a
+// method signature (simple names for primitive and nested types).
 // Thread-safety: a pure function.
 #pragma once
 

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace UnitTest::Utilities::internal {
+namespace Platform::Testing {
 
 inline thread_local std::size_t threadAllocations = 0;
 
@@ -32,24 +32,24 @@ class AllocationProbe {
   return std::malloc(size == 0 ? 1 : size);
 }
 
-}  // namespace UnitTest::Utilities::internal
+}  // namespace Platform::Testing
 
 // Every plain form is replaced, so each allocation is counted and every pair
 // of new and delete meets the same malloc and free (sanitizers check that).
 // The aligned forms keep their own matching implementation.
 [[gnu::noinline]] void* operator new(std::size_t size) {
-  if (void* memory = UnitTest::Utilities::internal::CountedAllocation(size)) return memory;
+  if (void* memory = Platform::Testing::CountedAllocation(size)) return memory;
   throw std::bad_alloc();
 }
 [[gnu::noinline]] void* operator new[](std::size_t size) {
-  if (void* memory = UnitTest::Utilities::internal::CountedAllocation(size)) return memory;
+  if (void* memory = Platform::Testing::CountedAllocation(size)) return memory;
   throw std::bad_alloc();
 }
 [[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return UnitTest::Utilities::internal::CountedAllocation(size);
+  return Platform::Testing::CountedAllocation(size);
 }
 [[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return UnitTest::Utilities::internal::CountedAllocation(size);
+  return Platform::Testing::CountedAllocation(size);
 }
 [[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
 [[gnu::noinline]] void operator delete[](void* memory) noexcept { std::free(memory); }
