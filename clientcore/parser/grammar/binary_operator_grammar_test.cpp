@@ -238,8 +238,9 @@ TEST(BinaryOperatorGrammarTest, SyntaxTestNeedsTheTokenInsideOneLineAndOutsideSc
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
     EXPECT_EQ(multiply.IsSyntaxMatch(c.text), c.matches);
-    if (Platform::Text::IsValidUtf8(c.text))
+    if (Platform::Text::IsValidUtf8(c.text)) {
       EXPECT_EQ(pattern.IsMatch(c.text) && multiply.GetOperatorPosition(c.text) >= 1, c.matches);
+    }
   }
 }
 
