@@ -31,8 +31,8 @@ class AssetBundleWriter {
       : compression_(compression) {}
 
   // False (nothing added) when the name is unsafe or already used.
-  bool AddText(std::string name, std::string_view text);
-  bool AddBytes(std::string name, std::vector<std::uint8_t> bytes);
+  [[nodiscard]] bool AddText(std::string name, std::string_view text);
+  [[nodiscard]] bool AddBytes(std::string name, std::vector<std::uint8_t> bytes);
   std::size_t EntryCount() const { return entries_.size(); }
 
   // The archive of every entry added so far. Throws Platform::IOException
