@@ -29,15 +29,35 @@ function(clientcore_library name)
   endif()
 endfunction()
 
+# The precompiled GoogleTest/GoogleMock header the test programs share; made
+# on first use. Its flags are those of every test program (the project's
+# options and the GoogleTest definitions), which a shared PCH requires.
+function(clientcore_test_pch)
+  if(TARGET clientcore_test_pch)
+    return()
+  endif()
+  file(WRITE ${PROJECT_BINARY_DIR}/clientcore_test_pch.cpp "// the precompiled test headers\n")
+  add_library(clientcore_test_pch OBJECT ${PROJECT_BINARY_DIR}/clientcore_test_pch.cpp)
+  target_link_libraries(clientcore_test_pch PRIVATE clientcore_platform GTest::gmock GTest::gtest)
+  target_precompile_headers(clientcore_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+endfunction()
+
 # clientcore_test(NAME SOURCES src... DEPS dep... [LABELS label...])
 #   One CTest entry per test program, which runs all of its tests twice in a
 #   shuffled order, so that a test leaning on state another test left behind
 #   fails; ctest -j runs the programs in parallel. Only failures and the seed
 #   of the order are printed (rerun one with --gtest_random_seed=SEED).
+#   GoogleTest and GoogleMock come precompiled: one header built once
+#   (clientcore_test_pch) and reused by every test program.
 function(clientcore_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  clientcore_test_pch()
+  target_precompile_headers(${name} REUSE_FROM clientcore_test_pch)
+  if("tsan" IN_LIST ARG_LABELS)
+    set_property(GLOBAL APPEND PROPERTY CLIENTCORE_TSAN_TESTS ${name})
+  endif()
   add_test(NAME ${name}
            COMMAND ${name} --gtest_shuffle --gtest_repeat=2 --gtest_brief=1
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
