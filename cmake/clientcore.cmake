@@ -1,3 +1,25 @@
+include(GNUInstallDirs)
+
+# clientcore_install_library(NAME): installs the library and the headers of
+# its folder (internal/ ones included, as public headers include them; tests
+# and test support left out) and exports it as clientcore::<name without the
+# clientcore_ prefix>, the same name the build tree offers as an alias.
+function(clientcore_install_library name)
+  string(REGEX REPLACE "^clientcore_" "" short ${name})
+  set_target_properties(${name} PROPERTIES EXPORT_NAME ${short})
+  add_library(clientcore::${short} ALIAS ${name})
+  install(TARGETS ${name} EXPORT clientcoreTargets
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(sub "" "/internal")
+    file(GLOB headers ${CMAKE_CURRENT_SOURCE_DIR}${sub}/*.h ${CMAKE_CURRENT_SOURCE_DIR}${sub}/*.inc)
+    list(FILTER headers EXCLUDE REGEX "_test[^/]*$")
+    if(headers)
+      install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${folder}${sub})
+    endif()
+  endforeach()
+endfunction()
+
 # clientcore_library(NAME [DEPS dep...] [PRIVATE_DEPS dep...] [TEST_DEPS dep...])
 #   A library from every *.cpp of the calling folder except *_test.cpp (folders
 #   named internal/ included), plus one test program from the *_test.cpp files,
@@ -15,14 +37,16 @@ function(clientcore_library name)
   list(REMOVE_ITEM sources ${tests} "")
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+                                              $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+    target_include_directories(${name} INTERFACE $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+                                                 $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
-  add_library(clientcore::${name} ALIAS ${name})
+  clientcore_install_library(${name})
   if(tests)
     clientcore_test(${name}_test SOURCES ${tests}
                     DEPS ${name} ${ARG_PRIVATE_DEPS} ${ARG_TEST_DEPS})
