@@ -11,6 +11,7 @@
 #include "app/parse_command.h"
 #include "app/pretty_command.h"
 #include "app/reddot_command.h"
+#include "clientcore/platform/engine/application.h"
 
 namespace App {
 namespace {
@@ -33,7 +34,7 @@ void AddFetch(CLI::App& app, FetchOptions& options) {
                   "download root: a folder or an http/https URL (path variables allowed)")
       ->required();
   cmd->add_option("--platform", options.platform, "running platform")
-      ->check(CLI::IsMember({"Windows", "macOS", "iPhone", "Android", "Linux"}))
+      ->check(CLI::IsMember(Engine::PlatformNames()))
       ->capture_default_str();
   cmd->add_option("--resources", options.resources,
                   "folder of the built-in texts (default ROOT/resources for a folder root)");

@@ -50,9 +50,7 @@ RootSetting ResolveRoot(const FetchOptions& options, Engine::RuntimePlatform pla
     return setting;
   }
   Client::BuildPlatform buildPlatform =
-      platform == Engine::RuntimePlatform::IPhone    ? Client::BuildPlatform::IOS
-      : platform == Engine::RuntimePlatform::Android ? Client::BuildPlatform::Android
-                                                     : Client::BuildPlatform::Standalones;
+      Client::BuildPlatformFor(platform).value_or(Client::BuildPlatform::Standalones);
   fs::path folder = Client::BMUtility::InterpretPath(options.root, buildPlatform);
   bool hasVariables = options.root.find("$(") != std::string::npos;
   setting.manualUrl =
