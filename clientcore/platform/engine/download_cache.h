@@ -2,7 +2,7 @@
 // version, CRC-32 when known), and the kept bytes of transfers that broke off,
 // from which the next attempt resumes.
 //
-// Layout: <folder>/<hash of url>/<version>[-<crc>].entry for complete entries
+// Layout: <folder>/<hash of url>-<version>[-<crc>].entry for complete entries
 // and .partial beside them for resumable ones; no URL text in any name. Every
 // file begins with a header that records its key, the server's validator
 // (ETag or Last-Modified) and, in a complete entry, the payload length and its
@@ -36,10 +36,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "clientcore/platform/engine/download_handle.h"
@@ -92,10 +94,11 @@ class DownloadCache {
 
    private:
     friend class DownloadCache;
-    Writer(int fd, std::filesystem::path path, std::filesystem::path entryPath, Key key,
-           std::string validator, bool keyed);
+    Writer(const DownloadCache* cache, int fd, std::filesystem::path path,
+           std::filesystem::path entryPath, Key key, std::string validator, bool keyed);
     void WritePrefix();
 
+    const DownloadCache* cache_ = nullptr;  // told of the files it leaves
     int fd_ = -1;
     std::filesystem::path path_;
     std::filesystem::path entryPath_;
@@ -150,10 +153,17 @@ class DownloadCache {
 
  private:
   explicit DownloadCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
-  std::filesystem::path UrlFolder(std::string_view url) const;
   void RemoveStrayTemporaryFiles() const;
+  // Notes a file of the cache under its url hash, for ClearOtherVersions.
+  void Remember(const std::filesystem::path& path) const;
 
   std::filesystem::path folder_;
+  // The entry and partial file names of each url hash: those found by Open()
+  // and those this process left since. ClearOtherVersions looks only at them,
+  // so a successful download costs no listing of the folder; files other
+  // processes added meanwhile wait for a later run.
+  mutable std::mutex indexMutex_;
+  mutable std::unordered_map<std::string, std::vector<std::string>> index_;
 };
 
 }  // namespace Engine

@@ -94,9 +94,7 @@ TEST_F(DownloadCacheTest, EntryNamesComeFromHashesNotFromUrlText) {
   const fs::path a1 = cache_->EntryPath({kUrl, 1});
   const fs::path a2 = cache_->EntryPath({kUrl, 2});
   const fs::path b1 = cache_->EntryPath({kOtherUrl, 1});
-  EXPECT_EQ(a1.parent_path().parent_path(), cache_->Folder());
-  EXPECT_EQ(a1.parent_path(), a2.parent_path());  // one folder per url
-  EXPECT_NE(a1.parent_path(), b1.parent_path());
+  EXPECT_EQ(a1.parent_path(), cache_->Folder());
   EXPECT_NE(a1, a2);
   EXPECT_NE(a1, b1);
   for (const fs::path& path : {a1, a2, b1}) {
@@ -330,6 +328,18 @@ TEST_F(DownloadCacheTest, ClearOtherVersionsRemovesPartialFilesButNotALiveWriter
   EXPECT_TRUE(fs::exists(cache_->PartialPath({kUrl, 4})));
   live.Commit();
   EXPECT_TRUE(cache_->Read({kUrl, 4}).has_value());
+}
+
+TEST_F(DownloadCacheTest, ClearOtherVersionsFindsWhatAnEarlierRunLeft) {
+  Store(kUrl, 1, PatternBytes(10));
+  {
+    auto writer = cache_->BeginWrite({kUrl, 2}, "\"e\"");
+    writer.Append(PatternBytes(10));
+    writer.Keep();
+  }
+  auto reopened = DownloadCache::Open(cache_->Folder());
+  EXPECT_EQ(reopened->ClearOtherVersions({kUrl, 3}), 1u);
+  EXPECT_TRUE(FilesUnder(cache_->Folder()).empty());
 }
 
 TEST_F(DownloadCacheTest, OpenFailsWhenTheFolderCannotBeCreated) {

@@ -9,9 +9,9 @@
 #include "clientcore/platform/engine/curl_download_backend.h"
 #include "clientcore/platform/engine/download_cache.h"
 #include "clientcore/platform/engine/internal/download_cache_testing.h"
-#include "tests/integration/downloads/fault_server.h"
-#include "tests/integration/downloads/frame_pump.h"
-#include "tests/integration/downloads/test_processes.h"
+#include "tests/support/fault_server.h"
+#include "tests/support/frame_pump.h"
+#include "tests/support/test_processes.h"
 
 namespace DownloadTesting {
 namespace {
@@ -355,6 +355,29 @@ TEST_P(HttpFaultsTest, LengthOtherThanExpectedFailsAndEndlessBodiesAreCutOff) {
   // Only the body of the right length was stored.
   EXPECT_EQ(FilesUnder(CacheFolder()),
             std::vector<fs::path>{Cache().EntryPath({server_.Url("/bytes/5000"), 1})});
+}
+
+// The server's folder route, as the program's tests use it.
+TEST(FaultServerSiteTest, ServesAFolderWithFailingAndStallingPaths) {
+  TempFolder folder("fault_server_site_test");
+  fs::create_directories(folder.path() / "site" / "a");
+  Engine::internal::WriteWholeFile(folder.path() / "site" / "a" / "ok.bin", PatternBytes(300));
+  Engine::internal::WriteWholeFile(folder.path() / "site" / "bad.bin", PatternBytes(10));
+  Engine::internal::WriteWholeFile(folder.path() / "site" / "slow.bin", PatternBytes(10));
+  FaultServer server({.folder = folder.path() / "site"});
+  server.Fail("bad.bin", 503);
+  server.Stall("slow.bin");
+  CurlDownloadBackend backend({.cacheFolder = folder.path() / "cache", .stallTimeout = 300ms});
+  auto fetch = [&](const std::string& path) {
+    auto handle = backend.Download(server.Url(path));
+    PumpUntilDone(backend, *handle);
+    return handle;
+  };
+  EXPECT_EQ(fetch("/site/a/ok.bin")->Bytes(), PatternBytes(300));
+  EXPECT_EQ(fetch("/site/bad.bin")->Error(), "HTTP status 503");
+  EXPECT_EQ(fetch("/site/slow.bin")->Error(), "transfer stalled: no data for 0.3 s");
+  EXPECT_EQ(server.RequestLog(),
+            (std::vector<std::string>{"/site/a/ok.bin", "/site/bad.bin", "/site/slow.bin"}));
 }
 
 // The stall clock starts when the transfer starts, not when the handle is

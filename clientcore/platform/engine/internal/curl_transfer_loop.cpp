@@ -251,7 +251,22 @@ class CurlTransfer {
       state->expected.store(whole, std::memory_order_relaxed);
     }
     if (state->request.cached && !writer) OpenEntry();
+    if (freshWriter) RecordValidator();
     return true;
+  }
+
+  // The file made before the response came learns the response's validator.
+  void RecordValidator() {
+    freshWriter = false;
+    if (!writer || !IsHttp(state->request.url)) return;
+    try {
+      writer->Restart(Validator());
+    } catch (const std::exception& error) {
+      WarnNotStored(error.what());
+      writer->Abort();
+      writer.reset();
+      ownCrc = Crc32(0, body.data(), body.size());
+    }
   }
 
   // A resumed transfer goes on after a 206 that starts where the kept bytes
@@ -287,7 +302,7 @@ class CurlTransfer {
   // Starts the cache entry; without one (no cache, or the disk refuses) the
   // body is only kept in memory and its CRC-32 computed here.
   void OpenEntry() {
-    if (cache != nullptr) {
+    if (cache != nullptr && !state->storeRefused) {
       try {
         writer.emplace(cache->BeginWrite(state->request.CacheKey(),
                                          IsHttp(state->request.url) ? Validator() : ""));
@@ -380,6 +395,7 @@ class CurlTransfer {
   std::string lastModified;
   std::string contentRange;
   std::uint64_t resumeFrom = 0;  // the kept bytes this transfer continues after
+  bool freshWriter = false;      // `writer` was made before the response's validator was known
   std::int64_t total = -1;       // the whole body's announced length
   curl_slist* requestHeaders = nullptr;
   Clock::time_point lastActivity;
@@ -473,6 +489,17 @@ void CurlTransferLoop::LookUp(std::shared_ptr<DownloadState> state) {
         cache->Evict(key);  // stale or damaged: fetch it once more
       }
       if (IsHttp(request.url)) state->resume = cache->Resume(key);
+      // The new file is made here, off the transfer thread: creating a file
+      // costs far more than receiving a small body.
+      if (!state->resume) {
+        try {
+          state->resume = DownloadCache::Partial{cache->BeginWrite(key), {}, {}};
+        } catch (const std::exception& error) {
+          state->storeRefused = true;
+          Platform::Log::Warning(
+              fmt::format("download of {} not stored in the cache: {}", request.url, error.what()));
+        }
+      }
       inbox.Fetch(std::move(state));
     } catch (const std::exception& error) {
       inbox.Finish({std::move(state), error.what(), {}});
@@ -521,7 +548,12 @@ void CurlTransferLoop::StartTransfer(std::shared_ptr<DownloadState> state) {
   if (state->resume) {
     DownloadCache::Partial partial = std::move(*state->resume);
     state->resume.reset();
-    self->ResumeFrom(std::move(partial));
+    if (partial.payload.empty()) {
+      self->writer.emplace(std::move(partial.writer));
+      self->freshWriter = true;
+    } else {
+      self->ResumeFrom(std::move(partial));
+    }
   }
 
   // The stall clock starts now, when libcurl takes the transfer.
