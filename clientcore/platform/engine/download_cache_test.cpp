@@ -342,6 +342,25 @@ TEST_F(DownloadCacheTest, ClearOtherVersionsFindsWhatAnEarlierRunLeft) {
   EXPECT_TRUE(FilesUnder(cache_->Folder()).empty());
 }
 
+TEST_F(DownloadCacheTest, MayHoldKnowsWhatOpenFoundAndWhatThisProcessLeft) {
+  EXPECT_FALSE(cache_->MayHold({kUrl, 1}));
+  Store(kUrl, 1, PatternBytes(10));
+  {
+    auto writer = cache_->BeginWrite({kOtherUrl, 2, 0x5u}, "\"e\"");
+    writer.Append(PatternBytes(10));
+    EXPECT_FALSE(cache_->MayHold({kOtherUrl, 2, 0x5u}));  // still being written
+    writer.Keep();
+  }
+  EXPECT_TRUE(cache_->MayHold({kUrl, 1}));
+  EXPECT_TRUE(cache_->MayHold({kOtherUrl, 2, 0x5u}));
+  EXPECT_FALSE(cache_->MayHold({kUrl, 2}));
+  EXPECT_FALSE(cache_->MayHold({kOtherUrl, 2}));
+  auto reopened = DownloadCache::Open(cache_->Folder());
+  EXPECT_TRUE(reopened->MayHold({kUrl, 1}));
+  EXPECT_TRUE(reopened->MayHold({kOtherUrl, 2, 0x5u}));
+  EXPECT_FALSE(reopened->MayHold({kUrl, 3}));
+}
+
 TEST_F(DownloadCacheTest, OpenFailsWhenTheFolderCannotBeCreated) {
   WriteWholeFile(folder_.path() / "plain-file", PatternBytes(1));
   EXPECT_THROW(DownloadCache::Open(folder_.path() / "plain-file" / "cache"), Platform::IOException);

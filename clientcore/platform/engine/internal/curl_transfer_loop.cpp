@@ -477,7 +477,8 @@ void CurlTransferLoop::LookUp(std::shared_ptr<DownloadState> state) {
     const DownloadRequest& request = state->request;
     const DownloadCache::Key key = request.CacheKey();
     try {
-      if (auto entry = cache->Read(key)) {
+      const bool mayHold = cache->MayHold(key);
+      if (auto entry = mayHold ? cache->Read(key) : std::nullopt) {
         if (!request.checkCrc || entry->crc == *request.crc) {
           const auto size = entry->payload.size();
           state->expected.store(static_cast<std::int64_t>(size), std::memory_order_relaxed);
@@ -488,7 +489,7 @@ void CurlTransferLoop::LookUp(std::shared_ptr<DownloadState> state) {
         }
         cache->Evict(key);  // stale or damaged: fetch it once more
       }
-      if (IsHttp(request.url)) state->resume = cache->Resume(key);
+      if (mayHold && IsHttp(request.url)) state->resume = cache->Resume(key);
       // The new file is made here, off the transfer thread: creating a file
       // costs far more than receiving a small body.
       if (!state->resume) {
