@@ -539,9 +539,11 @@ void CurlTransferLoop::StartTransfer(std::shared_ptr<DownloadState> state) {
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   // HTTP/2 where the server offers it in the TLS handshake (ALPN); then the
   // transfers to one host share one connection, and a new transfer waits for
-  // that connection rather than opening another.
+  // that connection's handshake rather than opening another. Only over TLS:
+  // on plain HTTP the answer would come with the first response, and a
+  // server that stalls before it would hold every later transfer back.
   curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
-  curl_easy_setopt(easy, CURLOPT_PIPEWAIT, 1L);
+  if (state->request.url.starts_with("https://")) curl_easy_setopt(easy, CURLOPT_PIPEWAIT, 1L);
   if (!settings_.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, settings_.caFile.c_str());
   if (const auto& size = state->request.size) {
     state->expected.store(static_cast<std::int64_t>(*size), std::memory_order_relaxed);
