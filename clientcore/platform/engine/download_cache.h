@@ -50,7 +50,8 @@ namespace Engine {
 
 class DownloadCache {
  public:
-  // What an entry is stored under.
+  // What an entry is stored under. It views its url: keep the text alive
+  // while the key is in use.
   struct Key {
     std::string_view url;
     std::uint32_t version = 0;
