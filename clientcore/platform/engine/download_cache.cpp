@@ -241,6 +241,13 @@ std::optional<FilePrefix> ReadPrefix(int fd) {
   return prefix;
 }
 
+// A validator goes back to the server in an If-Range header: visible ASCII
+// and blanks only, so that no stored text can add a header line.
+bool IsSendableValidator(std::string_view validator) {
+  return std::all_of(validator.begin(), validator.end(),
+                     [](char c) { return c >= 0x20 && c < 0x7f; });
+}
+
 bool Matches(const FilePrefix& prefix, const DownloadCache::Key& key) {
   return prefix.fields.version == key.version && prefix.fields.keyCrc == key.crc &&
          prefix.url == key.url;
@@ -378,9 +385,11 @@ void DownloadCache::Writer::Append(std::span<const std::uint8_t> bytes) {
 void DownloadCache::Writer::Restart(std::string_view validator) {
   // With no payload yet and a validator no shorter than the old one, the new
   // prefix covers the old file entirely.
+  if (validator.size() > kMaxValidatorLength || !IsSendableValidator(validator)) {
+    validator = {};  // not kept: no resume
+  }
   const bool covers = size_ == 0 && validator.size() >= validator_.size();
-  validator_.assign(validator.substr(0, kMaxValidatorLength));
-  if (validator.size() > kMaxValidatorLength) validator_.clear();  // too long to keep: no resume
+  validator_.assign(validator);
   if (!covers && ::ftruncate(fd_, 0) != 0) ThrowIo("cannot truncate", path_, errno);
   WritePrefix();
   size_ = 0;
@@ -571,7 +580,9 @@ DownloadCache::Writer DownloadCache::BeginWrite(const Key& key, std::string_view
     throw Platform::ArgumentException(fmt::format("url longer than {} bytes", kMaxUrlLength));
   }
   const std::string keptValidator =
-      validator.size() <= kMaxValidatorLength ? std::string(validator) : std::string();
+      validator.size() <= kMaxValidatorLength && IsSendableValidator(validator)
+          ? std::string(validator)
+          : std::string();
   const fs::path partialPath = PartialPath(key);
   bool created = false;
   if (int fd = OpenLocked(partialPath, true, &created); fd >= 0) {
@@ -605,7 +616,8 @@ std::optional<DownloadCache::Partial> DownloadCache::Resume(const Key& key) cons
   if (fd < 0) return std::nullopt;
   Writer writer(this, fd, path, EntryPath(key), key, {}, true);
   std::optional<FilePrefix> prefix = ReadPrefix(fd);
-  if (!prefix || prefix->fields.complete || !Matches(*prefix, key) || prefix->validator.empty()) {
+  if (!prefix || prefix->fields.complete || !Matches(*prefix, key) || prefix->validator.empty() ||
+      !IsSendableValidator(prefix->validator)) {
     writer.Abort();  // damaged, or nothing to resume from
     return std::nullopt;
   }

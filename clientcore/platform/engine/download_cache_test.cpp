@@ -287,6 +287,16 @@ TEST_F(DownloadCacheTest, APartialFileHeldByAWriterIsNeitherResumedNorWrittenTwi
   EXPECT_EQ(cache_->Read(key)->payload, PatternBytes(100, 1));
 }
 
+TEST_F(DownloadCacheTest, AValidatorThatCouldAddAHeaderLineIsNeverKept) {
+  const DownloadCache::Key key{kUrl, 1};
+  auto writer = cache_->BeginWrite(key, "\"a\"\r\nX-Injected: 1");
+  writer.Append(PatternBytes(100));
+  EXPECT_FALSE(writer.Resumable());
+  writer.Keep();
+  EXPECT_FALSE(cache_->Resume(key).has_value());
+  EXPECT_TRUE(FilesUnder(cache_->Folder()).empty());
+}
+
 TEST_F(DownloadCacheTest, DamagedPartialFilesAreRemovedNotResumed) {
   const std::vector<Damage> damages = {
       {"truncated prefix", [](Bytes& f) { f.resize(60); }},
