@@ -13,6 +13,7 @@
 #include "app/parse_command.h"
 #include "app/pretty_command.h"
 #include "app/reddot_command.h"
+#include "clientcore/platform/engine/application.h"
 
 namespace App {
 namespace {
@@ -92,7 +93,9 @@ void AddReddot(CLI::App& app, ReddotOptions& options) {
 void AddParse(CLI::App& app, ParseOptions& options) {
   auto* cmd = app.add_subcommand("parse", "Parse a text as a value of a type and print the value");
   cmd->add_option("TYPE", options.type, "type name, such as int, Vec3 or List<int>")->required();
-  cmd->add_option("TEXT", options.text, "the text to parse, or - for stdin")->required();
+  cmd->add_option("TEXT", options.text,
+                  "the text to parse, or - for stdin (put -- before a TEXT such as -(1, 2))")
+      ->required();
 }
 
 void AddType(CLI::App& app, TypeOptions& options) {
@@ -103,7 +106,8 @@ void AddType(CLI::App& app, TypeOptions& options) {
 void AddConsole(CLI::App& app, ConsoleOptions& options) {
   auto* cmd = app.add_subcommand(
       "console", "Developer console: commands with typed arguments, one per line (try help)");
-  cmd->add_option("--script", options.script, "script file (default: the terminal, or stdin)");
+  cmd->add_option("--script", options.script, "script file (default: the terminal, or stdin)")
+      ->type_name("FILE");
 }
 
 }  // namespace

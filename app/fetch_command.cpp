@@ -54,9 +54,7 @@ RootSetting ResolveRoot(const FetchOptions& options, Engine::RuntimePlatform pla
     return setting;
   }
   Client::BuildPlatform buildPlatform =
-      platform == Engine::RuntimePlatform::IPhone    ? Client::BuildPlatform::IOS
-      : platform == Engine::RuntimePlatform::Android ? Client::BuildPlatform::Android
-                                                     : Client::BuildPlatform::Standalones;
+      Client::BuildPlatformFor(platform).value_or(Client::BuildPlatform::Standalones);
   // Expanded first, then made absolute: "$(Platform)" relative to the
   // working folder names a folder there, whatever the manager's own paths.
   fs::path folder = Client::BMUtility::InterpretPath(options.root, buildPlatform);

@@ -162,19 +162,10 @@ void DownloadManager::initRootUrl() {
 
 BuildPlatform DownloadManager::getRuntimePlatform() const {
   const Engine::RuntimePlatform running = Engine::Application::Platform();
-  switch (running) {
-    case Engine::RuntimePlatform::Windows:
-    case Engine::RuntimePlatform::MacOS:
-      return BuildPlatform::Standalones;
-    case Engine::RuntimePlatform::IPhone:
-      return BuildPlatform::IOS;
-    case Engine::RuntimePlatform::Android:
-      return BuildPlatform::Android;
-    default:
-      Platform::Log::Error("Platform " + std::string(Engine::PlatformName(running)) +
-                           " is not supported by DownloadManager.");
-      return BuildPlatform::Standalones;
-  }
+  if (std::optional<BuildPlatform> platform = BuildPlatformFor(running)) return *platform;
+  Platform::Log::Error("Platform " + std::string(Engine::PlatformName(running)) +
+                       " is not supported by DownloadManager.");
+  return BuildPlatform::Standalones;
 }
 
 void DownloadManager::InitBundleData(const std::string& bmDataUrl) {

@@ -241,6 +241,13 @@ std::optional<FilePrefix> ReadPrefix(int fd) {
   return prefix;
 }
 
+// A validator goes back to the server in an If-Range header: visible ASCII
+// and blanks only, so that no stored text can add a header line.
+bool IsSendableValidator(std::string_view validator) {
+  return std::all_of(validator.begin(), validator.end(),
+                     [](char c) { return c >= 0x20 && c < 0x7f; });
+}
+
 bool Matches(const FilePrefix& prefix, const DownloadCache::Key& key) {
   return prefix.fields.version == key.version && prefix.fields.keyCrc == key.crc &&
          prefix.url == key.url;
@@ -272,7 +279,18 @@ ReadOutcome ReadEntryFile(const fs::path& path, const DownloadCache::Key& key,
 
 // Opens `path` for writing and takes its lock without waiting: -1 when
 // another writer holds it, or when it is missing and `create` is false.
-int OpenLocked(const fs::path& path, bool create) {
+int OpenLocked(const fs::path& path, bool create, bool* created = nullptr) {
+  if (created != nullptr) *created = false;
+  if (create) {
+    // The usual case, a new file: nobody else can hold it, and it is empty.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_CREAT | O_EXCL, 0644);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      if (created != nullptr) *created = true;
+      return fd;
+    }
+    if (fd >= 0) ::close(fd);
+    if (fd < 0 && errno != EEXIST) ThrowIo("cannot create", path, errno);
+  }
   for (;;) {
     const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0);
     const int fd = ::open(path.c_str(), flags, 0644);
@@ -365,9 +383,14 @@ void DownloadCache::Writer::Append(std::span<const std::uint8_t> bytes) {
 }
 
 void DownloadCache::Writer::Restart(std::string_view validator) {
-  validator_.assign(validator.substr(0, kMaxValidatorLength));
-  if (validator.size() > kMaxValidatorLength) validator_.clear();  // too long to keep: no resume
-  if (::ftruncate(fd_, 0) != 0) ThrowIo("cannot truncate", path_, errno);
+  // With no payload yet and a validator no shorter than the old one, the new
+  // prefix covers the old file entirely.
+  if (validator.size() > kMaxValidatorLength || !IsSendableValidator(validator)) {
+    validator = {};  // not kept: no resume
+  }
+  const bool covers = size_ == 0 && validator.size() >= validator_.size();
+  validator_.assign(validator);
+  if (!covers && ::ftruncate(fd_, 0) != 0) ThrowIo("cannot truncate", path_, errno);
   WritePrefix();
   size_ = 0;
   crc_ = 0;
@@ -452,6 +475,17 @@ void DownloadCache::Remember(const fs::path& path) const {
   if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
 }
 
+bool DownloadCache::MayHold(const Key& key) const {
+  const std::string hash = UrlHash(key.url);
+  const std::string entry = EntryPath(key).filename().string();
+  const std::string partial = PartialPath(key).filename().string();
+  std::lock_guard lock(indexMutex_);
+  auto found = index_.find(hash);
+  return found != index_.end() &&
+         std::any_of(found->second.begin(), found->second.end(),
+                     [&](const std::string& name) { return name == entry || name == partial; });
+}
+
 fs::path DownloadCache::EntryPath(const Key& key) const {
   return folder_ / KeyFileName(UrlHash(key.url), key.version, key.crc, kEntrySuffix);
 }
@@ -513,14 +547,14 @@ std::size_t DownloadCache::ClearOtherVersions(const Key& keep) const {
   std::size_t removed = 0;
   std::vector<std::string> left;
   for (std::string& name : names) {
-    const fs::path path = folder_ / name;
-    const bool entry = path.extension() == kEntrySuffix;
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    if (!fd.valid()) continue;  // gone already
     if (name == keepEntry || name == keepPartial) {
       left.push_back(std::move(name));
       continue;
     }
+    const fs::path path = folder_ / name;
+    const bool entry = path.extension() == kEntrySuffix;
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd.valid()) continue;  // gone already
     // Names come from a hash: only remove what really belongs to this url,
     // and leave a partial file some writer holds to it.
     std::optional<FilePrefix> prefix = ReadPrefix(fd.get());
@@ -546,12 +580,15 @@ DownloadCache::Writer DownloadCache::BeginWrite(const Key& key, std::string_view
     throw Platform::ArgumentException(fmt::format("url longer than {} bytes", kMaxUrlLength));
   }
   const std::string keptValidator =
-      validator.size() <= kMaxValidatorLength ? std::string(validator) : std::string();
+      validator.size() <= kMaxValidatorLength && IsSendableValidator(validator)
+          ? std::string(validator)
+          : std::string();
   const fs::path partialPath = PartialPath(key);
-  if (int fd = OpenLocked(partialPath, true); fd >= 0) {
+  bool created = false;
+  if (int fd = OpenLocked(partialPath, true, &created); fd >= 0) {
     Writer writer(this, fd, partialPath, EntryPath(key), key, keptValidator, true);
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size == 0) {
+    if (created || (::fstat(fd, &info) == 0 && info.st_size == 0)) {
       writer.WritePrefix();  // a new file: nothing to drop
     } else {
       writer.Restart(keptValidator);
@@ -579,7 +616,8 @@ std::optional<DownloadCache::Partial> DownloadCache::Resume(const Key& key) cons
   if (fd < 0) return std::nullopt;
   Writer writer(this, fd, path, EntryPath(key), key, {}, true);
   std::optional<FilePrefix> prefix = ReadPrefix(fd);
-  if (!prefix || prefix->fields.complete || !Matches(*prefix, key) || prefix->validator.empty()) {
+  if (!prefix || prefix->fields.complete || !Matches(*prefix, key) || prefix->validator.empty() ||
+      !IsSendableValidator(prefix->validator)) {
     writer.Abort();  // damaged, or nothing to resume from
     return std::nullopt;
   }

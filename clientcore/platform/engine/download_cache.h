@@ -50,7 +50,8 @@ namespace Engine {
 
 class DownloadCache {
  public:
-  // What an entry is stored under.
+  // What an entry is stored under. It views its url: keep the text alive
+  // while the key is in use.
   struct Key {
     std::string_view url;
     std::uint32_t version = 0;
@@ -131,6 +132,11 @@ class DownloadCache {
   // The entry when it is present and whole; none on a miss. An entry that is
   // damaged (truncated, wrong CRC-32, other key, unknown format) is removed.
   std::optional<Entry> Read(const Key& key) const;
+
+  // False when neither an entry nor a partial file of `key` was there at
+  // Open() or made by this process since: a lookup can then skip the disk.
+  // (A file another process made meanwhile is missed; that costs a download.)
+  bool MayHold(const Key& key) const;
 
   // What the cache holds for `key`, from headers and lengths alone.
   CacheStatus Query(const Key& key) const;

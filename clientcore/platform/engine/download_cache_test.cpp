@@ -287,6 +287,16 @@ TEST_F(DownloadCacheTest, APartialFileHeldByAWriterIsNeitherResumedNorWrittenTwi
   EXPECT_EQ(cache_->Read(key)->payload, PatternBytes(100, 1));
 }
 
+TEST_F(DownloadCacheTest, AValidatorThatCouldAddAHeaderLineIsNeverKept) {
+  const DownloadCache::Key key{kUrl, 1};
+  auto writer = cache_->BeginWrite(key, "\"a\"\r\nX-Injected: 1");
+  writer.Append(PatternBytes(100));
+  EXPECT_FALSE(writer.Resumable());
+  writer.Keep();
+  EXPECT_FALSE(cache_->Resume(key).has_value());
+  EXPECT_TRUE(FilesUnder(cache_->Folder()).empty());
+}
+
 TEST_F(DownloadCacheTest, DamagedPartialFilesAreRemovedNotResumed) {
   const std::vector<Damage> damages = {
       {"truncated prefix", [](Bytes& f) { f.resize(60); }},
@@ -340,6 +350,25 @@ TEST_F(DownloadCacheTest, ClearOtherVersionsFindsWhatAnEarlierRunLeft) {
   auto reopened = DownloadCache::Open(cache_->Folder());
   EXPECT_EQ(reopened->ClearOtherVersions({kUrl, 3}), 1u);
   EXPECT_TRUE(FilesUnder(cache_->Folder()).empty());
+}
+
+TEST_F(DownloadCacheTest, MayHoldKnowsWhatOpenFoundAndWhatThisProcessLeft) {
+  EXPECT_FALSE(cache_->MayHold({kUrl, 1}));
+  Store(kUrl, 1, PatternBytes(10));
+  {
+    auto writer = cache_->BeginWrite({kOtherUrl, 2, 0x5u}, "\"e\"");
+    writer.Append(PatternBytes(10));
+    EXPECT_FALSE(cache_->MayHold({kOtherUrl, 2, 0x5u}));  // still being written
+    writer.Keep();
+  }
+  EXPECT_TRUE(cache_->MayHold({kUrl, 1}));
+  EXPECT_TRUE(cache_->MayHold({kOtherUrl, 2, 0x5u}));
+  EXPECT_FALSE(cache_->MayHold({kUrl, 2}));
+  EXPECT_FALSE(cache_->MayHold({kOtherUrl, 2}));
+  auto reopened = DownloadCache::Open(cache_->Folder());
+  EXPECT_TRUE(reopened->MayHold({kUrl, 1}));
+  EXPECT_TRUE(reopened->MayHold({kOtherUrl, 2, 0x5u}));
+  EXPECT_FALSE(reopened->MayHold({kUrl, 3}));
 }
 
 TEST_F(DownloadCacheTest, OpenFailsWhenTheFolderCannotBeCreated) {

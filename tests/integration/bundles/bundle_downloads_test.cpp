@@ -38,8 +38,9 @@ using Strings = std::vector<std::string>;
 
 std::vector<std::uint8_t> BundleBytes(const std::string& name) {
   Engine::AssetBundleWriter writer;
-  writer.AddText("name", name);
-  writer.AddText("payload", std::string(4096, static_cast<char>('a' + name.size() % 26)));
+  EXPECT_TRUE(writer.AddText("name", name));
+  EXPECT_TRUE(
+      writer.AddText("payload", std::string(4096, static_cast<char>('a' + name.size() % 26))));
   return writer.Finish();
 }
 
@@ -258,9 +259,9 @@ TEST_F(BundleDownloadsTest, LocalRootReadsBMDataAndDownloadsFileUrls) {
                static_cast<std::streamsize>(bytes.size()));
   }
   Engine::AssetBundleWriter bmData;
-  bmData.AddText("BundleData", Platform::Json::ToJson(build.list));
-  bmData.AddText("BuildStates", Platform::Json::ToJson(build.states));
-  bmData.AddText("BMConfiger", Platform::Json::ToJson(BMConfiger()));
+  EXPECT_TRUE(bmData.AddText("BundleData", Platform::Json::ToJson(build.list)));
+  EXPECT_TRUE(bmData.AddText("BuildStates", Platform::Json::ToJson(build.states)));
+  EXPECT_TRUE(bmData.AddText("BMConfiger", Platform::Json::ToJson(BMConfiger())));
   bmData.WriteToFile(root / "BM.data");
 
   DownloadManager::SetManualUrl("$(PersistentDataPath)/local/$(Platform)");

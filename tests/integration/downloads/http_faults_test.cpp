@@ -380,6 +380,33 @@ TEST(FaultServerSiteTest, ServesAFolderWithFailingAndStallingPaths) {
             (std::vector<std::string>{"/site/a/ok.bin", "/site/bad.bin", "/site/slow.bin"}));
 }
 
+// A request the server never answers holds back no other transfer to the
+// same host (libcurl must not wait to learn whether that connection could
+// be shared).
+void ExpectAStalledRequestHoldsNothingBack(std::optional<TlsFiles> tls, const fs::path& caFile,
+                                           const std::string& host) {
+  TempFolder folder("fault_server_stall_test");
+  Engine::internal::WriteWholeFile(folder.path() / "ok.bin", PatternBytes(300));
+  Engine::internal::WriteWholeFile(folder.path() / "stuck.bin", PatternBytes(10));
+  FaultServer server({.tls = std::move(tls), .folder = folder.path()});
+  server.Stall("stuck.bin");
+  CurlDownloadBackend backend({.cacheFolder = folder.path() / "cache", .caFile = caFile});
+  auto stuck = backend.DownloadCached(server.Url("/site/stuck.bin", host), 1, std::nullopt);
+  for (int frame = 0; frame < 50; ++frame) {
+    backend.Pump();
+    std::this_thread::sleep_for(1ms);
+  }
+  auto ok = backend.DownloadCached(server.Url("/site/ok.bin", host), 1, std::nullopt);
+  PumpUntilDone(backend, *ok);
+  EXPECT_EQ(ok->Error(), "");
+  EXPECT_EQ(ok->Bytes(), PatternBytes(300));
+  EXPECT_FALSE(stuck->IsDone());
+}
+
+TEST(HttpStalledRequestTest, HoldsNoOtherTransferBack) {
+  ExpectAStalledRequestHoldsNothingBack(std::nullopt, {}, "127.0.0.1");
+}
+
 // The stall clock starts when the transfer starts, not when the handle is
 // made: with the frame-pumped driver nothing starts before the first frame.
 TEST(HttpStallClockTest, StartsWhenTheTransferReallyStarts) {
@@ -420,6 +447,10 @@ TEST_F(HttpsTest, TrustedCertificateForTheHostIsAccepted) {
   auto handle = Fetch(tls_->certificate, "localhost");
   EXPECT_EQ(handle->Error(), "");
   EXPECT_EQ(handle->Bytes(), PatternBytes(1000));
+}
+
+TEST_F(HttpsTest, AStalledRequestHoldsNoOtherTransferBack) {
+  ExpectAStalledRequestHoldsNothingBack(tls_, tls_->certificate, "localhost");
 }
 
 TEST_F(HttpsTest, UntrustedCertificateIsRefused) {

@@ -477,7 +477,8 @@ void CurlTransferLoop::LookUp(std::shared_ptr<DownloadState> state) {
     const DownloadRequest& request = state->request;
     const DownloadCache::Key key = request.CacheKey();
     try {
-      if (auto entry = cache->Read(key)) {
+      const bool mayHold = cache->MayHold(key);
+      if (auto entry = mayHold ? cache->Read(key) : std::nullopt) {
         if (!request.checkCrc || entry->crc == *request.crc) {
           const auto size = entry->payload.size();
           state->expected.store(static_cast<std::int64_t>(size), std::memory_order_relaxed);
@@ -488,7 +489,7 @@ void CurlTransferLoop::LookUp(std::shared_ptr<DownloadState> state) {
         }
         cache->Evict(key);  // stale or damaged: fetch it once more
       }
-      if (IsHttp(request.url)) state->resume = cache->Resume(key);
+      if (mayHold && IsHttp(request.url)) state->resume = cache->Resume(key);
       // The new file is made here, off the transfer thread: creating a file
       // costs far more than receiving a small body.
       if (!state->resume) {
@@ -538,9 +539,11 @@ void CurlTransferLoop::StartTransfer(std::shared_ptr<DownloadState> state) {
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   // HTTP/2 where the server offers it in the TLS handshake (ALPN); then the
   // transfers to one host share one connection, and a new transfer waits for
-  // that connection rather than opening another.
+  // that connection's handshake rather than opening another. Only over TLS:
+  // on plain HTTP the answer would come with the first response, and a
+  // server that stalls before it would hold every later transfer back.
   curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
-  curl_easy_setopt(easy, CURLOPT_PIPEWAIT, 1L);
+  if (state->request.url.starts_with("https://")) curl_easy_setopt(easy, CURLOPT_PIPEWAIT, 1L);
   if (!settings_.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, settings_.caFile.c_str());
   if (const auto& size = state->request.size) {
     state->expected.store(static_cast<std::int64_t>(*size), std::memory_order_relaxed);
