@@ -190,9 +190,10 @@ void WriteConfiguration(const fs::path& folder, const Client::BundleDataState& b
   const std::string buildStates = Platform::Json::ToJson(states);
   const std::string configer = Platform::Json::ToJson(MakeConfiger(manifest));
   Engine::AssetBundleWriter data;
-  data.AddText("BundleData", bundleData);
-  data.AddText("BuildStates", buildStates);
-  data.AddText("BMConfiger", configer);
+  const bool added = data.AddText("BundleData", bundleData) &&
+                     data.AddText("BuildStates", buildStates) &&
+                     data.AddText("BMConfiger", configer);
+  if (!added) throw std::logic_error("BM.data: a configuration entry was refused");
   data.WriteToFile(folder / "BM.data");
   const fs::path resources = folder / "resources";
   fs::create_directories(resources);

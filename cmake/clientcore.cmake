@@ -1,3 +1,25 @@
+include(GNUInstallDirs)
+
+# clientcore_install_library(NAME): installs the library and the headers of
+# its folder (internal/ ones included, as public headers include them; tests
+# and test support left out) and exports it as clientcore::<name without the
+# clientcore_ prefix>, the same name the build tree offers as an alias.
+function(clientcore_install_library name)
+  string(REGEX REPLACE "^clientcore_" "" short ${name})
+  set_target_properties(${name} PROPERTIES EXPORT_NAME ${short})
+  add_library(clientcore::${short} ALIAS ${name})
+  install(TARGETS ${name} EXPORT clientcoreTargets
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(sub "" "/internal")
+    file(GLOB headers ${CMAKE_CURRENT_SOURCE_DIR}${sub}/*.h ${CMAKE_CURRENT_SOURCE_DIR}${sub}/*.inc)
+    list(FILTER headers EXCLUDE REGEX "_test[^/]*$")
+    if(headers)
+      install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${folder}${sub})
+    endif()
+  endforeach()
+endfunction()
+
 # clientcore_library(NAME [DEPS dep...] [PRIVATE_DEPS dep...] [TEST_DEPS dep...])
 #   A library from every *.cpp of the calling folder except *_test.cpp (folders
 #   named internal/ included), plus one test program from the *_test.cpp files,
@@ -15,18 +37,33 @@ function(clientcore_library name)
   list(REMOVE_ITEM sources ${tests} "")
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+                                              $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
+    target_include_directories(${name} INTERFACE $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+                                                 $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
-  add_library(clientcore::${name} ALIAS ${name})
+  clientcore_install_library(${name})
   if(tests)
     clientcore_test(${name}_test SOURCES ${tests}
                     DEPS ${name} ${ARG_PRIVATE_DEPS} ${ARG_TEST_DEPS})
   endif()
+endfunction()
+
+# The precompiled GoogleTest/GoogleMock header the test programs share; made
+# on first use. Its flags are those of every test program (the project's
+# options and the GoogleTest definitions), which a shared PCH requires.
+function(clientcore_test_pch)
+  if(TARGET clientcore_test_pch)
+    return()
+  endif()
+  file(WRITE ${PROJECT_BINARY_DIR}/clientcore_test_pch.cpp "// the precompiled test headers\n")
+  add_library(clientcore_test_pch OBJECT ${PROJECT_BINARY_DIR}/clientcore_test_pch.cpp)
+  target_link_libraries(clientcore_test_pch PRIVATE clientcore_platform GTest::gmock GTest::gtest)
+  target_precompile_headers(clientcore_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 endfunction()
 
 # clientcore_test(NAME SOURCES src... DEPS dep... [LABELS label...])
@@ -34,10 +71,17 @@ endfunction()
 #   shuffled order, so that a test leaning on state another test left behind
 #   fails; ctest -j runs the programs in parallel. Only failures and the seed
 #   of the order are printed (rerun one with --gtest_random_seed=SEED).
+#   GoogleTest and GoogleMock come precompiled: one header built once
+#   (clientcore_test_pch) and reused by every test program.
 function(clientcore_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  clientcore_test_pch()
+  target_precompile_headers(${name} REUSE_FROM clientcore_test_pch)
+  if("tsan" IN_LIST ARG_LABELS)
+    set_property(GLOBAL APPEND PROPERTY CLIENTCORE_TSAN_TESTS ${name})
+  endif()
   add_test(NAME ${name}
            COMMAND ${name} --gtest_shuffle --gtest_repeat=2 --gtest_brief=1
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})

@@ -3,6 +3,7 @@
 //   BoxUnbox/int, BoxUnbox/Vec3     vs RawCopy/int, RawCopy/Vec3 (a copy through memory)
 //   MakeGenericType/existing        vs HashMapLookup/arguments (one unordered_map probe)
 //   AssemblyGetType/byFullName      vs HashMapLookup/name (one unordered_map probe)
+//   FindTypeAcrossAssemblies        vs HashMapLookup/name (probes every assembly in turn)
 // "allocs" reports heap allocations per iteration (goal for boxing: 0).
 #include <benchmark/benchmark.h>
 
@@ -14,69 +15,43 @@
 #include <vector>
 
 #include "clientcore/platform/engine_types/engine_types.h"
+#include "clientcore/platform/testing/allocation_probe.h"
 #include "clientcore/platform/types/assembly.h"
 #include "clientcore/platform/types/builtin_types.h"
 #include "clientcore/platform/types/type_of.h"
 
 namespace {
 
-std::atomic<long> allocations{0};
-
-// Out of line, so the compiler does not pair an inlined malloc and free with
-// new-expressions and warn about a mismatch that is none.
-[[gnu::noinline]] void* CountedAllocation(std::size_t size) noexcept {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-
-}  // namespace
-
-// Every plain form counts; the aligned forms keep their own implementation.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  if (void* memory = CountedAllocation(size)) return memory;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-  if (void* memory = CountedAllocation(size)) return memory;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete[](void* memory) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-
-namespace {
-
 using namespace Platform::Types;
 
-void ReportAllocations(benchmark::State& state, long before) {
+void ReportAllocations(benchmark::State& state, const Platform::Testing::AllocationProbe& probe) {
   state.counters["allocs"] =
-      benchmark::Counter(double(allocations.load() - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(double(probe.Allocations()), benchmark::Counter::kAvgIterations);
 }
 
 template <class T>
 void BoxUnbox(benchmark::State& state, T value) {
   TypeOf<T>();  // registration outside the timed loop
-  const long before = allocations.load();
+  const Platform::Testing::AllocationProbe probe;
   for (auto _ : state) {
     benchmark::DoNotOptimize(value);
     BoxedValue boxed = Box(value);
     benchmark::DoNotOptimize(boxed);
     value = Unbox<T>(boxed);
   }
-  ReportAllocations(state, before);
+  ReportAllocations(state, probe);
 }
 
 template <class T>
 void RawCopy(benchmark::State& state, T value) {
-  const long before = allocations.load();
+  const Platform::Testing::AllocationProbe probe;
   for (auto _ : state) {
     benchmark::DoNotOptimize(value);
     T copy = value;
     benchmark::DoNotOptimize(copy);
     value = copy;
   }
-  ReportAllocations(state, before);
+  ReportAllocations(state, probe);
 }
 
 void BM_BoxUnboxInt(benchmark::State& state) { BoxUnbox(state, 42); }

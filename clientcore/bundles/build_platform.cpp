@@ -18,4 +18,18 @@ std::string BuildPlatformName(BuildPlatform platform) {
   return std::to_string(static_cast<std::int32_t>(platform));
 }
 
+std::optional<BuildPlatform> BuildPlatformFor(Engine::RuntimePlatform running) {
+  switch (running) {
+    case Engine::RuntimePlatform::Windows:
+    case Engine::RuntimePlatform::MacOS:
+      return BuildPlatform::Standalones;
+    case Engine::RuntimePlatform::IPhone:
+      return BuildPlatform::IOS;
+    case Engine::RuntimePlatform::Android:
+      return BuildPlatform::Android;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace Client

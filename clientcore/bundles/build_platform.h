@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "clientcore/platform/engine/application.h"
 
 namespace Client {
 
@@ -18,7 +21,11 @@ enum class BuildPlatform : std::int32_t {
 };
 
 // The enumerator name ("Android"); a value outside the enumeration is written
-// as its number ("7"), as the managed runtime does.
+// as its number ("7"), so every value has a text.
 std::string BuildPlatformName(BuildPlatform platform);
+
+// The bundles a running platform loads: Windows and macOS -> Standalones,
+// iPhone -> IOS, Android -> Android; none for the others.
+std::optional<BuildPlatform> BuildPlatformFor(Engine::RuntimePlatform running);
 
 }  // namespace Client

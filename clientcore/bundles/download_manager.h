@@ -44,6 +44,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,6 +58,7 @@
 #include "clientcore/bundles/build_platform.h"
 #include "clientcore/bundles/bundle_build_state.h"
 #include "clientcore/bundles/bundle_data.h"
+#include "clientcore/bundles/download_plan.h"
 #include "clientcore/bundles/internal/request_list.h"
 #include "clientcore/bundles/internal/string_map.h"
 #include "clientcore/bundles/www_request.h"
@@ -83,10 +85,10 @@ class DownloadManager final : public Engine::Component {
   DownloadManager() = default;
 
   // True once the bundle list, the build states and the settings are read.
-  bool ConfigLoaded() const;
+  [[nodiscard]] bool ConfigLoaded() const;
   // The manager's own bundle records in list order, or none when the bundle
   // list has not been read.
-  std::optional<std::vector<const BundleData*>> BuiltBundles() const;
+  [[nodiscard]] std::optional<std::vector<const BundleData*>> BuiltBundles() const;
 
   // --- Requests ---------------------------------------------------------
 
@@ -107,14 +109,14 @@ class DownloadManager final : public Engine::Component {
   // --- Queries ------------------------------------------------------------
 
   // Known in any state (unconfigured: parked under exactly this text).
-  bool IsUrlRequested(std::string_view url);
+  [[nodiscard]] bool IsUrlRequested(std::string_view url);
   // Finished or failed for good.
-  bool IsLoaded(std::string_view url);
+  [[nodiscard]] bool IsLoaded(std::string_view url);
   // The handle of a finished request, or nullptr. For a bundle, the finished
   // ancestors load their bundles first.
-  Engine::IDownloadHandle* GetWWW(std::string_view url);
+  [[nodiscard]] Engine::IDownloadHandle* GetWWW(std::string_view url);
   // The error of a request that failed for good, or none.
-  std::optional<std::string> GetError(std::string_view url);
+  [[nodiscard]] std::optional<std::string> GetError(std::string_view url);
 
   // A routine that admits the request (once the manager is configured) and
   // ends when the URL is neither waiting nor running. Start it on a component:
@@ -122,18 +124,35 @@ class DownloadManager final : public Engine::Component {
   Engine::Routine WaitDownload(std::string url);
   Engine::Routine WaitDownload(std::string url, std::int32_t priority);
 
+  // Called in the frame step for each request filed as finished
+  // (`succeeded`) or as failed for good, once the step has filed them all;
+  // for tools that follow many downloads without polling every URL. The
+  // handle stays the manager's: a listener may Dispose() a finished one to
+  // free its bytes (the record stays filed, so children still start), and
+  // may withdraw waiting or running requests, but must not DisposeWWW. An
+  // empty function removes the listener.
+  using FiledListener = std::function<void(const WWWRequest& request, bool succeeded)>;
+  void SetFiledListener(FiledListener listener) { filedListener_ = std::move(listener); }
+
   // --- Progress and local bundles -----------------------------------------
 
   // The size-weighted progress, in [0, 1], of the bundle files named (file
   // names ending in "." + bundle suffix) together with all their ancestors;
   // 0 while unconfigured.
-  float ProgressOfBundles(std::span<const std::string> bundlefiles);
+  [[nodiscard]] float ProgressOfBundles(std::span<const std::string> bundlefiles);
+  // What fetching the named bundles (names without suffix) would transfer:
+  // each with its parent chain, farthest first, each once, with its size and
+  // what the download cache holds for it (see download_plan.h). Reads the
+  // configuration and the cache only; downloads nothing. Empty while
+  // unconfigured.
+  [[nodiscard]] DownloadPlan PlanDownload(std::span<const std::string> bundleNames) const;
+
   // Whether the bundle list names the bundle; works as soon as the list is read.
-  bool HasAssetBundle(std::string_view bundleName) const;
+  [[nodiscard]] bool HasAssetBundle(std::string_view bundleName) const;
   // The bundle loaded from the file <root>/<bundleName>.<suffix> of a local
   // root, or nullptr. A name that would leave the root (a ".." segment, an
   // absolute path) is refused with an error and never reaches the file system.
-  std::shared_ptr<Engine::AssetBundle> LoadAssetBundle(std::string_view bundleName);
+  [[nodiscard]] std::shared_ptr<Engine::AssetBundle> LoadAssetBundle(std::string_view bundleName);
 
   // --- Addressing (set once by the set-up) ----------------------------------
 
@@ -154,7 +173,7 @@ class DownloadManager final : public Engine::Component {
     if (bmConfiger) bmConfiger->downloadThreadsCount = count;
   }
   // The build state of a configured bundle, or nullptr.
-  const BundleBuildState* BuildStateOf(std::string_view bundleName) const {
+  [[nodiscard]] const BundleBuildState* BuildStateOf(std::string_view bundleName) const {
     const auto found = buildStatesDict.find(bundleName);
     return found == buildStatesDict.end() ? nullptr : found->second;
   }
@@ -180,7 +199,22 @@ class DownloadManager final : public Engine::Component {
     mutable std::optional<std::string> missingParent;
     // The bundles around a loop in the parent links ("a -> b -> a").
     mutable std::optional<std::string> cycle;
+    // The bundles whose parent this is, and whether every ancestor has
+    // finished (true from the start for a bundle without a listed parent).
+    mutable std::vector<const BundleEntry*> children;
+    mutable bool chainFinished = false;
+    bool root = false;
+    // Where the request filed under this bundle's own URL is (kWaiting,
+    // kRunning, kFinished bits), so walking a chain needs no lookups.
+    mutable std::uint8_t where = 0;
   };
+  static constexpr std::uint8_t kWaiting = 1, kRunning = 2, kFinished = 4;
+  // Sets or clears `bit` for the bundle whose own URL `request` is filed under.
+  void Track(const WWWRequest& request, std::uint8_t bit, bool on) const {
+    if (!request.filedUnderBundleUrl) return;
+    std::uint8_t& where = EntryOf(*request.bundleData).where;
+    where = on ? static_cast<std::uint8_t>(where | bit) : static_cast<std::uint8_t>(where & ~bit);
+  }
   // A parent chain as a walk reports it; `cyclic` when the links loop, in
   // which case `ancestors` holds those found before the loop closed.
   struct ParentChain {
@@ -195,16 +229,17 @@ class DownloadManager final : public Engine::Component {
   void InitBundleData();
   void ReadBundleList(std::string_view text);
   void ReadBuildStates(std::string_view text);
-  static std::optional<std::string> LoadText(std::string_view path);
-  static std::shared_ptr<Engine::AssetBundle> LoadAssetBundleImmediate(const std::string& fullPath);
+  [[nodiscard]] static std::optional<std::string> LoadText(std::string_view path);
+  [[nodiscard]] static std::shared_ptr<Engine::AssetBundle> LoadAssetBundleImmediate(
+      const std::string& fullPath);
 
   // Addressing. formatUrl throws Platform::FormatException for a text that is
   // no URI even once encoded; CanonicalUrl answers none for it instead.
-  std::string formatUrl(std::string_view urlstr) const;
-  std::optional<std::string> CanonicalUrl(std::string_view urlstr) const;
-  static bool isAbsoluteUrl(std::string_view url);
-  std::optional<std::string> FormatPath(std::string_view file) const;
-  bool isBundleUrl(std::string_view url) const;
+  [[nodiscard]] std::string formatUrl(std::string_view urlstr) const;
+  [[nodiscard]] std::optional<std::string> CanonicalUrl(std::string_view urlstr) const;
+  [[nodiscard]] static bool isAbsoluteUrl(std::string_view url);
+  [[nodiscard]] std::optional<std::string> FormatPath(std::string_view file) const;
+  [[nodiscard]] bool isBundleUrl(std::string_view url) const;
   std::string_view stripBundleSuffix(std::string_view requestString) const;
   std::string BundleRequestString(std::string_view bundleName) const;
   const std::string& BundleUrl(const BundleEntry& entry) const;
@@ -220,6 +255,8 @@ class DownloadManager final : public Engine::Component {
   std::optional<ParentChain> getDependList(std::string_view bundle) const;
   ParentChain ChainOf(const BundleEntry& entry) const;
   void ResolveParentChain(const BundleEntry& entry) const;
+  void WalkParentChain(const BundleEntry& entry) const;
+  void ExtendParentChain(const BundleEntry& entry) const;
   // REQUIRES: `bundle` is a record of `bundles`.
   const BundleEntry& EntryOf(const BundleData& bundle) const {
     return bundleEntries_[static_cast<std::size_t>(&bundle - bundles->data())];
@@ -229,9 +266,11 @@ class DownloadManager final : public Engine::Component {
   void StartWaitingRequests();
   // Readiness bookkeeping of the waiting list (see the file comment).
   void Admit(WWWRequest&& request);
-  void AdvanceReadiness(internal::WaitingList::iterator waiting);
-  void OnFinished(const std::string& url);
+  void MarkReady(internal::WaitingList::iterator waiting);
+  void OnFinished(const WWWRequest& request);
+  void SettleFrom(const BundleEntry& finished, bool markReady);
   void RecomputeReadiness();
+  void LinkChildren();
   WWWRequest TakeWaiting(internal::WaitingList::iterator waiting);
   const BundleBuildState& RequireBuildState(std::string_view bundleName) const;
   void WithdrawConfigured(const std::string& canonicalUrl);
@@ -268,18 +307,17 @@ class DownloadManager final : public Engine::Component {
   // descending priority and admission order within one priority.
   using ReadyKey = std::pair<std::int64_t, std::uint64_t>;  // (-priority, admission)
   std::map<ReadyKey, internal::WaitingList::iterator> readyRequests_;
-  // Waiting requests by the ancestor URL their readiness waits for; entries
-  // of requests withdrawn meanwhile are skipped by their admission number.
-  struct Blocked {
-    std::string url;
-    std::uint64_t admission;
-  };
-  internal::StringMap<std::vector<Blocked>> blockedOn_;
   std::uint64_t nextAdmission_ = 0;
+  // Scratch stack of SettleFrom.
+  std::vector<const BundleEntry*> settleScratch_;
+
+  FiledListener filedListener_;
 
   // Scratch space of the frame step, kept to avoid allocating every frame.
   std::vector<internal::StringMap<WWWRequest>::iterator> finishedScratch_;
   std::vector<internal::StringMap<WWWRequest>::iterator> failedScratch_;
+  std::vector<std::pair<const WWWRequest*, bool>> filedScratch_;
+  std::vector<internal::StringMap<WWWRequest>::node_type> droppedScratch_;
 };
 
 }  // namespace Client

@@ -237,7 +237,7 @@ class DownloadManagerTest : public ::testing::Test {
   static std::vector<std::uint8_t> BundleBytes() {
     static const std::vector<std::uint8_t> bytes = [] {
       Engine::AssetBundleWriter writer;
-      writer.AddText("readme", "a bundle of the scheduling tests");
+      EXPECT_TRUE(writer.AddText("readme", "a bundle of the scheduling tests"));
       return writer.Finish();
     }();
     return bytes;

@@ -32,7 +32,7 @@ TEST_F(InstanceTest, OneManagerOnAKeptObjectNamedDownloadManager) {
   EXPECT_EQ(owner.GetComponent<DownloadManager>().Get(), &first);
   EXPECT_EQ(Warnings(), Strings{"Init bundle data by original config."});
 
-  Engine::SceneManager::LoadScene(0);
+  EXPECT_TRUE(Engine::SceneManager::LoadScene(0));
   EXPECT_EQ(&DownloadManager::Instance(), &first);
 }
 
@@ -430,7 +430,7 @@ class LocalRootTest : public DownloadManagerTest {
   void WriteBundle(const std::string& name,
                    const std::vector<std::pair<std::string, std::string>>& texts) {
     Engine::AssetBundleWriter writer;
-    for (const auto& [asset, text] : texts) writer.AddText(asset, text);
+    for (const auto& [asset, text] : texts) EXPECT_TRUE(writer.AddText(asset, text));
     writer.WriteToFile(root_ / name);
   }
 

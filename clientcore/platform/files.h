@@ -21,8 +21,8 @@
 namespace Platform::Files {
 
 // The file's bytes; none when it cannot be opened or read.
-std::optional<std::string> ReadText(const std::filesystem::path& path);
-std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& path);
+[[nodiscard]] std::optional<std::string> ReadText(const std::filesystem::path& path);
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& path);
 
 // Throws Platform::IOException naming the file when writing or renaming fails;
 // the temporary file is removed then.

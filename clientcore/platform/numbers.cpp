@@ -263,38 +263,18 @@ void SetCurrentNumberFormat(NumberFormat format) {
   CurrentFormatSlot() = std::move(next);
 }
 
-ParseStatus TryParse(std::string_view text, std::int8_t& out, const NumberFormat& format) {
-  return ParseInteger(text, out, format);
-}
-ParseStatus TryParse(std::string_view text, std::uint8_t& out, const NumberFormat& format) {
-  return ParseInteger(text, out, format);
-}
-ParseStatus TryParse(std::string_view text, std::int16_t& out, const NumberFormat& format) {
-  return ParseInteger(text, out, format);
-}
-ParseStatus TryParse(std::string_view text, std::uint16_t& out, const NumberFormat& format) {
-  return ParseInteger(text, out, format);
-}
-ParseStatus TryParse(std::string_view text, std::int32_t& out, const NumberFormat& format) {
-  return ParseInteger(text, out, format);
-}
-ParseStatus TryParse(std::string_view text, std::uint32_t& out, const NumberFormat& format) {
-  return ParseInteger(text, out, format);
-}
-ParseStatus TryParse(std::string_view text, std::int64_t& out, const NumberFormat& format) {
-  return ParseInteger(text, out, format);
-}
-ParseStatus TryParse(std::string_view text, std::uint64_t& out, const NumberFormat& format) {
-  return ParseInteger(text, out, format);
-}
-ParseStatus TryParse(std::string_view text, float& out, const NumberFormat& format) {
-  return ParseFloating(text, out, format);
-}
-ParseStatus TryParse(std::string_view text, double& out, const NumberFormat& format) {
-  return ParseFloating(text, out, format);
+namespace {
+
+template <class T>
+ParseStatus Read(std::string_view text, T& out, const NumberFormat& format) {
+  if constexpr (std::is_integral_v<T>)
+    return ParseInteger(text, out, format);
+  else
+    return ParseFloating(text, out, format);
 }
 
-ParseStatus TryParse(std::string_view text, bool& out, const NumberFormat&) {
+template <>
+ParseStatus Read(std::string_view text, bool& out, const NumberFormat&) {
   const std::string_view core = Text::Trim(text);
   if (Text::EqualsIgnoreCase(core, "True")) {
     out = true;
@@ -306,13 +286,38 @@ ParseStatus TryParse(std::string_view text, bool& out, const NumberFormat&) {
   return ParseStatus::Ok;
 }
 
-ParseStatus TryParse(std::string_view text, char16_t& out, const NumberFormat&) {
+template <>
+ParseStatus Read(std::string_view text, char16_t& out, const NumberFormat&) {
   if (text.empty() || text.size() > 3 || !Text::IsValidUtf8(text)) return ParseStatus::BadFormat;
   const std::u16string units = Text::ToUtf16(text);
   if (units.size() != 1) return ParseStatus::BadFormat;
   out = units[0];
   return ParseStatus::Ok;
 }
+
+}  // namespace
+
+template <ParsableNumber T>
+ParseResult<T> TryParse(std::string_view text, const NumberFormat& format) {
+  ParseResult<T> result;
+  T value{};
+  result.status = Read(text, value, format);
+  if (result.status == ParseStatus::Ok) result.value = value;
+  return result;
+}
+
+template ParseResult<std::int8_t> TryParse(std::string_view, const NumberFormat&);
+template ParseResult<std::uint8_t> TryParse(std::string_view, const NumberFormat&);
+template ParseResult<std::int16_t> TryParse(std::string_view, const NumberFormat&);
+template ParseResult<std::uint16_t> TryParse(std::string_view, const NumberFormat&);
+template ParseResult<std::int32_t> TryParse(std::string_view, const NumberFormat&);
+template ParseResult<std::uint32_t> TryParse(std::string_view, const NumberFormat&);
+template ParseResult<std::int64_t> TryParse(std::string_view, const NumberFormat&);
+template ParseResult<std::uint64_t> TryParse(std::string_view, const NumberFormat&);
+template ParseResult<float> TryParse(std::string_view, const NumberFormat&);
+template ParseResult<double> TryParse(std::string_view, const NumberFormat&);
+template ParseResult<bool> TryParse(std::string_view, const NumberFormat&);
+template ParseResult<char16_t> TryParse(std::string_view, const NumberFormat&);
 
 void ThrowParseFailure(ParseStatus status, std::string_view text, std::string_view typeName) {
   if (status == ParseStatus::Overflow) throw OverflowException(OverflowMessage(typeName));

@@ -26,8 +26,8 @@
 // is an OverflowException ("Value was either too large or too small for an
 // Int32."). For float and double that means a finite text whose value rounds
 // beyond the largest finite value; a value too small to represent reads as
-// zero of its sign. The TryParse overloads report the same outcomes as a
-// ParseStatus without throwing.
+// zero of its sign. TryParse<T> reports the same outcomes as a ParseStatus
+// without throwing.
 //
 // Thread-safety: parsing is reentrant. The current number format is one
 // process-wide setting: SetCurrentNumberFormat may race with readers safely;
@@ -77,31 +77,29 @@ class ScopedNumberFormat {
 
 enum class ParseStatus { Ok, BadFormat, Overflow };
 
-// Each answers Ok and sets `out`, or leaves `out` unchanged.
-ParseStatus TryParse(std::string_view text, std::int8_t& out,
-                     const NumberFormat& format = NumberFormat::Invariant());
-ParseStatus TryParse(std::string_view text, std::uint8_t& out,
-                     const NumberFormat& format = NumberFormat::Invariant());
-ParseStatus TryParse(std::string_view text, std::int16_t& out,
-                     const NumberFormat& format = NumberFormat::Invariant());
-ParseStatus TryParse(std::string_view text, std::uint16_t& out,
-                     const NumberFormat& format = NumberFormat::Invariant());
-ParseStatus TryParse(std::string_view text, std::int32_t& out,
-                     const NumberFormat& format = NumberFormat::Invariant());
-ParseStatus TryParse(std::string_view text, std::uint32_t& out,
-                     const NumberFormat& format = NumberFormat::Invariant());
-ParseStatus TryParse(std::string_view text, std::int64_t& out,
-                     const NumberFormat& format = NumberFormat::Invariant());
-ParseStatus TryParse(std::string_view text, std::uint64_t& out,
-                     const NumberFormat& format = NumberFormat::Invariant());
-ParseStatus TryParse(std::string_view text, float& out,
-                     const NumberFormat& format = NumberFormat::Invariant());
-ParseStatus TryParse(std::string_view text, double& out,
-                     const NumberFormat& format = NumberFormat::Invariant());
-ParseStatus TryParse(std::string_view text, bool& out,
-                     const NumberFormat& format = NumberFormat::Invariant());
-ParseStatus TryParse(std::string_view text, char16_t& out,
-                     const NumberFormat& format = NumberFormat::Invariant());
+// The outcome of TryParse: the status, and the value when it is Ok (else T{}).
+//   if (auto r = TryParse<int>("42")) use(r.value);
+template <class T>
+struct ParseResult {
+  ParseStatus status = ParseStatus::BadFormat;
+  T value{};
+  explicit operator bool() const noexcept { return status == ParseStatus::Ok; }
+};
+
+// The types TryParse and Parse read.
+template <class T>
+concept ParsableNumber = std::is_same_v<T, std::int8_t> || std::is_same_v<T, std::uint8_t> ||
+    std::is_same_v<T, std::int16_t> || std::is_same_v<T, std::uint16_t> ||
+    std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::uint32_t> ||
+    std::is_same_v<T, std::int64_t> || std::is_same_v<T, std::uint64_t> ||
+    std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, bool> ||
+    std::is_same_v<T, char16_t>;
+
+// Reads `text` as T without throwing (defined for every ParsableNumber in
+// numbers.cpp).
+template <ParsableNumber T>
+[[nodiscard]] ParseResult<T> TryParse(std::string_view text,
+                                      const NumberFormat& format = NumberFormat::Invariant());
 
 // The System name of each type, as overflow messages use it
 // ("Int32", "Double", ...).
@@ -127,16 +125,15 @@ constexpr std::string_view RuntimeTypeName() {
                                     std::string_view typeName);
 
 // Reads `text` as T or throws FormatException / OverflowException.
-template <class T>
+template <ParsableNumber T>
 T Parse(std::string_view text, const NumberFormat& format = NumberFormat::Invariant()) {
-  T value{};
-  const ParseStatus status = TryParse(text, value, format);
-  if (status != ParseStatus::Ok) ThrowParseFailure(status, text, RuntimeTypeName<T>());
-  return value;
+  ParseResult<T> result = TryParse<T>(text, format);
+  if (!result) ThrowParseFailure(result.status, text, RuntimeTypeName<T>());
+  return result.value;
 }
 
 // Reads `text` as T with the current number format.
-template <class T>
+template <ParsableNumber T>
 T ParseCurrent(std::string_view text) {
   return Parse<T>(text, *CurrentNumberFormat());
 }
@@ -160,8 +157,8 @@ struct DecimalText {
 
 // Scans decimal text; BadFormat for the wrong form. Range and rounding are the
 // decimal type's concern.
-ParseStatus TryScanDecimal(std::string_view text, DecimalText& out,
-                           const NumberFormat& format = NumberFormat::Invariant());
+[[nodiscard]] ParseStatus TryScanDecimal(std::string_view text, DecimalText& out,
+                                         const NumberFormat& format = NumberFormat::Invariant());
 // The same, throwing FormatException.
 DecimalText ScanDecimal(std::string_view text,
                         const NumberFormat& format = NumberFormat::Invariant());

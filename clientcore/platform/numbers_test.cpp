@@ -27,9 +27,14 @@ void CheckCases(std::initializer_list<Case<T>> cases,
                 const NumberFormat& format = NumberFormat::Invariant()) {
   for (const auto& c : cases) {
     SCOPED_TRACE("'" + c.text + "' as " + std::string(RuntimeTypeName<T>()));
-    T value{};
-    const ParseStatus status = TryParse(c.text, value, format);
+    const ParseResult<T> result = TryParse<T>(c.text, format);
+    const ParseStatus status = result.status;
+    const T value = result.value;
     EXPECT_EQ(status, c.status);
+    EXPECT_EQ(bool(result), c.status == kOk);
+    if (status != kOk) {
+      EXPECT_EQ(value, T{}) << "a failed read answers T{}";
+    }
     if (status == kOk && c.status == kOk) {
       if constexpr (std::is_floating_point_v<T>) {
         if (std::isnan(c.value)) {

@@ -126,9 +126,7 @@ std::string_view RegexMatch::Group(std::size_t index) const {
 
 Regex::Regex(std::string_view pattern, RegexOptions options) : pattern_(pattern) {
   std::uint32_t flags = PCRE2_UTF | PCRE2_UCP;
-  const auto has = [options](RegexOptions o) {
-    return (static_cast<unsigned>(options) & static_cast<unsigned>(o)) != 0;
-  };
+  const auto has = [options](RegexOptions o) { return HasAnyFlag(options, o); };
   if (has(RegexOptions::IgnoreCase)) flags |= PCRE2_CASELESS;
   if (has(RegexOptions::Multiline)) flags |= PCRE2_MULTILINE;
   if (has(RegexOptions::Singleline)) flags |= PCRE2_DOTALL;

@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "clientcore/platform/flags.h"
+
 namespace Platform {
 
 enum class RegexOptions : unsigned {
@@ -32,9 +34,7 @@ enum class RegexOptions : unsigned {
   IgnorePatternWhitespace = 1u << 3,  // white space and # comments in the pattern
 };
 
-constexpr RegexOptions operator|(RegexOptions a, RegexOptions b) {
-  return static_cast<RegexOptions>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
-}
+CLIENTCORE_FLAGS(RegexOptions);
 
 // One match: group 0 is the whole match, groups 1.. the capturing groups.
 // Views point into the subject; they live as long as the subject does.
@@ -85,9 +85,10 @@ class Regex {
   // Whether the pattern matches anywhere in `subject`.
   bool IsMatch(std::string_view subject) const;
   // The first match at or after byte `start`.
-  std::optional<RegexMatch> Search(std::string_view subject, std::size_t start = 0) const;
+  [[nodiscard]] std::optional<RegexMatch> Search(std::string_view subject,
+                                                 std::size_t start = 0) const;
   // A match of the whole subject (anchored at both ends).
-  std::optional<RegexMatch> FullMatch(std::string_view subject) const;
+  [[nodiscard]] std::optional<RegexMatch> FullMatch(std::string_view subject) const;
   // Every non-overlapping match, left to right. After an empty match the
   // search starts one character (not one byte) further on.
   std::vector<RegexMatch> Matches(std::string_view subject) const;

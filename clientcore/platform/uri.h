@@ -55,6 +55,6 @@ std::string FromLocalPath(std::string_view path);
 // The local path of a "file:" URI with an empty or "localhost" host (drive
 // paths lose the leading '/': "file:///C:/x" -> "C:/x"), percent-decoded; or
 // nothing for any other text (also one that decodes to a NUL byte).
-std::optional<std::string> ToLocalPath(std::string_view fileUri);
+[[nodiscard]] std::optional<std::string> ToLocalPath(std::string_view fileUri);
 
 }  // namespace Platform::Uri

@@ -291,7 +291,7 @@ TEST_F(OperatorGrammarTest, LongChainsEndInAValueOrTheDepthError) {
       {Chain("1", '+', 10'000), decimal},
       {Chain("1", '*', 10'000), decimal},
       {Chain("(1,1,1)", '-', 10'000), TypeOf<Vec3>()},
-      {std::string(100'000, '!') + "true", TypeOf<bool>()},
+      {Chain("", '!', 100'001).append("true"), TypeOf<bool>()},
   };
   for (const Long& chain : chains) {
     SCOPED_TRACE(chain.text.substr(0, 20) + "...");

@@ -72,6 +72,13 @@ std::string_view PlatformName(RuntimePlatform platform) {
   return "Other";
 }
 
+std::vector<std::string> PlatformNames() {
+  std::vector<std::string> names;
+  names.reserve(kPlatforms.size());
+  for (const PlatformEntry& entry : kPlatforms) names.emplace_back(entry.name);
+  return names;
+}
+
 std::optional<RuntimePlatform> PlatformFromName(std::string_view name) {
   for (const PlatformEntry& entry : kPlatforms) {
     if (EqualsIgnoringAsciiCase(entry.name, name)) return entry.platform;

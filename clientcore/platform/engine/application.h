@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -30,8 +31,11 @@ enum class RuntimePlatform {
 // The engine's name of a platform: "Windows", "macOS", "Linux", "iPhone",
 // "Android", "WebGL", "Other".
 std::string_view PlatformName(RuntimePlatform platform);
+// Every platform's name, in the order of the enumeration: the one list that
+// option parsers and messages use.
+std::vector<std::string> PlatformNames();
 // The platform of that name (exact, or ignoring ASCII case); none otherwise.
-std::optional<RuntimePlatform> PlatformFromName(std::string_view name);
+[[nodiscard]] std::optional<RuntimePlatform> PlatformFromName(std::string_view name);
 // The platform this program was built for.
 RuntimePlatform HostPlatform();
 

@@ -60,9 +60,10 @@ class AssetBundle {
   virtual ~AssetBundle() = default;
 
   // The text asset of that name, or none.
-  virtual std::optional<std::string> LoadText(std::string_view name) = 0;
+  [[nodiscard]] virtual std::optional<std::string> LoadText(std::string_view name) = 0;
   // The binary asset of that name, or none.
-  virtual std::optional<std::vector<std::uint8_t>> LoadBytes(std::string_view name) = 0;
+  [[nodiscard]] virtual std::optional<std::vector<std::uint8_t>> LoadBytes(
+      std::string_view name) = 0;
   virtual bool Contains(std::string_view name) const = 0;
   // Asset names in archive order.
   virtual std::vector<std::string> AssetNames() const = 0;

@@ -25,10 +25,10 @@ std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), t
 
 std::vector<std::uint8_t> ConfigBundle() {
   AssetBundleWriter writer;
-  writer.AddText("BundleData.json", R"({"bundles": []})");
-  writer.AddText("config/BuildStates.txt", "[]");
-  writer.AddBytes("images/icon.png", {0x89, 'P', 'N', 'G', 0});
-  writer.AddText("BMConfiger", "{}");
+  EXPECT_TRUE(writer.AddText("BundleData.json", R"({"bundles": []})"));
+  EXPECT_TRUE(writer.AddText("config/BuildStates.txt", "[]"));
+  EXPECT_TRUE(writer.AddBytes("images/icon.png", {0x89, 'P', 'N', 'G', 0}));
+  EXPECT_TRUE(writer.AddText("BMConfiger", "{}"));
   return writer.Finish();
 }
 
@@ -172,8 +172,8 @@ TEST_F(AssetBundleTest, DotsInsideNamesAreFine) {
 TEST_F(AssetBundleTest, EntryOverTheSizeLimitIsRefused) {
   constexpr std::uint64_t kLimit = 1 << 20;
   AssetBundleWriter atLimit, overLimit;
-  atLimit.AddBytes("zeros", std::vector<std::uint8_t>(kLimit, 0));
-  overLimit.AddBytes("zeros", std::vector<std::uint8_t>(kLimit + 1, 0));
+  EXPECT_TRUE(atLimit.AddBytes("zeros", std::vector<std::uint8_t>(kLimit, 0)));
+  EXPECT_TRUE(overLimit.AddBytes("zeros", std::vector<std::uint8_t>(kLimit + 1, 0)));
   std::vector<std::uint8_t> bomb = overLimit.Finish();
   ASSERT_LT(bomb.size(), 4096u);  // compresses tightly, like a zip bomb
 
@@ -187,8 +187,8 @@ TEST_F(AssetBundleTest, EntryOverTheSizeLimitIsRefused) {
 
 TEST_F(AssetBundleTest, CorruptEntryDataFailsOnReadWithAnError) {
   AssetBundleWriter writer(BundleCompression::Store);
-  writer.AddText("data.txt", "ORIGINAL-PAYLOAD");
-  writer.AddText("other.txt", "intact");
+  EXPECT_TRUE(writer.AddText("data.txt", "ORIGINAL-PAYLOAD"));
+  EXPECT_TRUE(writer.AddText("other.txt", "intact"));
   std::shared_ptr<AssetBundle> bundle =
       AssetBundle::LoadFromMemory(Patch(writer.Finish(), "ORIGINAL-PAYLOAD", "CORRUPTED-BYTES!"));
   ASSERT_NE(bundle, nullptr);
@@ -202,7 +202,7 @@ TEST_F(AssetBundleTest, LoadsFromAFile) {
                                  ("asset_bundle_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   AssetBundleWriter writer;
-  writer.AddText("BundleData", "[]");
+  EXPECT_TRUE(writer.AddText("BundleData", "[]"));
   writer.WriteToFile(folder / "BM.data");
 
   std::shared_ptr<AssetBundle> bundle = AssetBundle::LoadFromFile(folder / "BM.data");
@@ -233,8 +233,8 @@ TEST(AssetBundleWriterTest, EmptyWriterGivesAnEmptyBundle) {
 TEST(AssetBundleWriterTest, SameEntriesGiveTheSameBytes) {
   auto build = [] {
     AssetBundleWriter writer;
-    writer.AddText("a", "alpha");
-    writer.AddText("b/c.txt", "gamma");
+    EXPECT_TRUE(writer.AddText("a", "alpha"));
+    EXPECT_TRUE(writer.AddText("b/c.txt", "gamma"));
     return writer.Finish();
   };
   EXPECT_EQ(build(), build());

@@ -33,13 +33,13 @@ class AssetBundleWriter {
       : compression_(compression) {}
 
   // False (nothing added) when the name is unsafe or already used.
-  bool AddText(std::string name, std::string_view text);
-  bool AddBytes(std::string name, std::vector<std::uint8_t> bytes);
+  [[nodiscard]] bool AddText(std::string name, std::string_view text);
+  [[nodiscard]] bool AddBytes(std::string name, std::vector<std::uint8_t> bytes);
   // An entry whose bytes are read from `file` only while the archive is
   // written, in pieces, so a large file never sits in memory whole. The file
   // must stay readable until then; WriteToFile or Finish throws
   // Platform::IOException naming it otherwise.
-  bool AddFile(std::string name, std::filesystem::path file);
+  [[nodiscard]] bool AddFile(std::string name, std::filesystem::path file);
   std::size_t EntryCount() const { return entries_.size(); }
 
   // The archive of every entry added so far. Throws Platform::IOException

@@ -303,7 +303,7 @@ TEST_P(CurlDownloadBackendTest, DisposeAfterTheEndKeepsTheAnswersAndFreesTheByte
 
 TEST_P(CurlDownloadBackendTest, AssetBundleIsLoadedFromTheBytesOnFirstRequest) {
   AssetBundleWriter writer;
-  writer.AddText("greeting.txt", "hello");
+  EXPECT_TRUE(writer.AddText("greeting.txt", "hello"));
   const Bytes zip = writer.Finish();
   auto handle = Fetch(Source("ui.bundle", zip));
   std::shared_ptr<AssetBundle> bundle = handle->GetAssetBundle();

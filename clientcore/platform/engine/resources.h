@@ -39,7 +39,7 @@ class ResourceStore {
   bool Unregister(std::string_view name);
 
   // The text asset of that name, or none.
-  std::optional<std::string> LoadText(std::string_view name) const;
+  [[nodiscard]] std::optional<std::string> LoadText(std::string_view name) const;
 
  private:
   struct Hash {
@@ -48,7 +48,7 @@ class ResourceStore {
       return std::hash<std::string_view>{}(text);
     }
   };
-  std::optional<std::string> LoadFromFolder(std::string_view name) const;
+  [[nodiscard]] std::optional<std::string> LoadFromFolder(std::string_view name) const;
 
   std::filesystem::path folder_;
   std::unordered_map<std::string, std::string, Hash, std::equal_to<>> texts_;
@@ -56,7 +56,7 @@ class ResourceStore {
 
 // The resources of the current engine.
 namespace Resources {
-std::optional<std::string> LoadText(std::string_view name);
+[[nodiscard]] std::optional<std::string> LoadText(std::string_view name);
 }
 
 }  // namespace Engine

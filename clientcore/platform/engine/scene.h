@@ -69,13 +69,14 @@ class SceneManager {
   // The scene that holds the objects kept across scene loads.
   static Scene GetKeptObjectsScene();
   // Makes a loaded build scene the active one; false otherwise.
-  static bool SetActiveScene(Scene scene);
+  [[nodiscard]] static bool SetActiveScene(Scene scene);
   // False, with an engine error, when the index or name is not in the build list.
-  static bool LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
-  static bool LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+  [[nodiscard]] static bool LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+  [[nodiscard]] static bool LoadScene(std::string_view name,
+                                      LoadSceneMode mode = LoadSceneMode::Single);
   // False, with an engine error, when the scene is not loaded or is the last
   // loaded build scene.
-  static bool UnloadScene(int buildIndex);
+  [[nodiscard]] static bool UnloadScene(int buildIndex);
 };
 
 }  // namespace Engine

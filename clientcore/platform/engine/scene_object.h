@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "clientcore/platform/engine/internal/slot_id.h"
+#include "clientcore/platform/flags.h"
 
 namespace Engine {
 
@@ -58,14 +59,7 @@ enum class HideFlags : std::uint32_t {
   NotEditable = 8,
   DontSaveInBuild = 16,
 };
-constexpr HideFlags operator|(HideFlags a, HideFlags b) {
-  return static_cast<HideFlags>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
-}
-constexpr HideFlags operator&(HideFlags a, HideFlags b) {
-  return static_cast<HideFlags>(static_cast<std::uint32_t>(a) & static_cast<std::uint32_t>(b));
-}
-// True when every bit of `flag` is set in `flags`.
-constexpr bool HasFlag(HideFlags flags, HideFlags flag) { return (flags & flag) == flag; }
+CLIENTCORE_FLAGS(HideFlags);
 
 class SceneObject {
  public:

@@ -77,7 +77,7 @@ TEST_F(SceneTest, KeepingAChildKeepsItsWholeHierarchy) {
   child.SetParent(root);
   child.KeepAcrossSceneLoads();
   EXPECT_TRUE(root.IsKeptAcrossSceneLoads());
-  SceneManager::LoadScene(2);
+  EXPECT_TRUE(SceneManager::LoadScene(2));
   EXPECT_TRUE(root);
   EXPECT_TRUE(child);
   EXPECT_TRUE(child.GetScene() == SceneManager::GetKeptObjectsScene());
@@ -117,8 +117,8 @@ TEST_F(SceneTest, AdditiveLoadKeepsTheLoadedScenes) {
 TEST_F(SceneTest, FindSearchesLoadedScenesInBuildOrderThenKeptObjects) {
   SceneObject kept = SceneObject::Create("same");
   kept.KeepAcrossSceneLoads();
-  SceneManager::LoadScene(1, LoadSceneMode::Additive);
-  SceneManager::SetActiveScene(SceneManager::GetSceneByBuildIndex(1));
+  EXPECT_TRUE(SceneManager::LoadScene(1, LoadSceneMode::Additive));
+  EXPECT_TRUE(SceneManager::SetActiveScene(SceneManager::GetSceneByBuildIndex(1)));
   SceneObject lobby = SceneObject::Create("same");
   EXPECT_TRUE(SceneObject::Find("same") == lobby);
   lobby.SetActive(false);

@@ -71,7 +71,7 @@ TEST_F(ScriptedDownloadBackendTest, FailureIsStableAndLaterChangesAreDropped) {
 
 TEST_F(ScriptedDownloadBackendTest, BundleIsLoadedOnTheFirstRequestThenReused) {
   AssetBundleWriter writer;
-  writer.AddText("main", "hello");
+  EXPECT_TRUE(writer.AddText("main", "hello"));
   std::unique_ptr<IDownloadHandle> handle = Downloads::Download(kUrl);
   EXPECT_EQ(handle->GetAssetBundle(), nullptr);  // not done yet
   backend->Latest(kUrl).Finish(writer.Finish());

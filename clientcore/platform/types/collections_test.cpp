@@ -86,6 +86,28 @@ TEST(ArraysTest, CreateStoreAndRanks) {
             (std::vector<std::optional<std::string>>{std::nullopt, "x"}));
 }
 
+TEST(ArraysTest, NullFitsReferenceAndOptionalSlotsButNoValueTypeSlot) {
+  BoxedValue numbers = CreateArray(TypeOf<int>(), 2);
+  AsArray(numbers)->SetValue(0, Box(5));
+  try {
+    AsArray(numbers)->SetValue(0, BoxedValue());
+    ADD_FAILURE() << "null stored into an Int32 slot";
+  } catch (const InvalidCastException& e) {
+    EXPECT_STREQ(e.what(), "Object of type 'null' cannot be stored in an array of 'System.Int32'.");
+  }
+  EXPECT_EQ(Unbox<int>(AsArray(numbers)->GetValue(0)), 5) << "the slot keeps its value";
+
+  BoxedValue optionals = CreateArray(TypeOf<std::optional<int>>(), 1);
+  AsArray(optionals)->SetValue(0, Box(3));
+  AsArray(optionals)->SetValue(0, BoxedValue());
+  EXPECT_TRUE(AsArray(optionals)->GetValue(0).IsNull());
+
+  BoxedValue texts = CreateArray(TypeOf<std::string>(), 1);
+  AsArray(texts)->SetValue(0, Box("x"));
+  AsArray(texts)->SetValue(0, BoxedValue());
+  EXPECT_TRUE(AsArray(texts)->GetValue(0).IsNull());
+}
+
 TEST(ArraysTest, ObjectArraysTakeAnythingAndGridsHaveRanks) {
   BoxedValue objects = CreateArray(Builtins().object, 2);
   AsArray(objects)->SetValue(0, Box(1));

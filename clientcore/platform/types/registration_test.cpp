@@ -127,6 +127,8 @@ TEST_F(RegistrationTest, EnumReadsBack) {
   EXPECT_EQ(suit.GetEnumMembers()[1].name, "Spades");
   EXPECT_EQ(Unbox<Suit>(EnumParse(suit, "Hearts, Clubs")), Suit(5));
   EXPECT_EQ(Box(Suit(6)).ToString(), "Spades, Clubs");
+  EXPECT_EQ(Box(Suit(0)).ToString(), "0") << "no member is zero";
+  EXPECT_EQ(Box(Suit(9)).ToString(), "9") << "bit 8 names no member";
   EXPECT_EQ(Unbox<std::uint8_t>(Box(Suit::Spades)), 2);  // an enum unboxes as its underlying type
 }
 
@@ -147,7 +149,7 @@ TEST_F(RegistrationTest, MethodAndParameterAttributesReadBack) {
   EXPECT_TRUE(deal.GetParameterAttributes(0).empty());
   ASSERT_EQ(deal.GetParameterAttributes(1).size(), 1u);
   EXPECT_EQ(deal.GetParameterAttributes(1)[0].Type(), TypeOf<Tradeable>());
-  EXPECT_TRUE(deal.GetParameterAttributes(2).empty());   // past the last parameter
+  EXPECT_TRUE(deal.GetParameterAttributes(2).empty());  // past the last parameter
   EXPECT_TRUE(deal.GetParameterAttributes(-1).empty());
   EXPECT_EQ(Unbox<int>(deal.Invoke({}, {Box(3), Box(4)})), 7);
 }

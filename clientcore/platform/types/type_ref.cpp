@@ -143,7 +143,12 @@ bool TypeRef::IsAssignableFrom(TypeRef other) const {
   }
   for (TypeRef base = other.GetBaseType(); base; base = base.GetBaseType())
     if (base == *this) return true;
-  if (IsInterface() && VarianceCompatible(*this, other)) return true;
+  // Declared variance holds for generic interfaces and callable types alike:
+  // a Func<string> serves as a Func<object>, an Action<object> as an
+  // Action<string>.
+  if ((IsInterface() || data_->form == internal::ObjectForm::Callable) &&
+      VarianceCompatible(*this, other))
+    return true;
   if (IsInterface())
     for (TypeRef i : other.GetInterfaces())
       if (i == *this || VarianceCompatible(*this, i)) return true;

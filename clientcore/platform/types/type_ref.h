@@ -37,6 +37,8 @@
 #include <string_view>
 #include <vector>
 
+#include "clientcore/platform/flags.h"
+
 namespace Platform::Types {
 
 namespace internal {
@@ -72,12 +74,7 @@ enum class BindingFlags : std::uint32_t {
   NonPublic = 32,
   FlattenHierarchy = 64,
 };
-constexpr BindingFlags operator|(BindingFlags a, BindingFlags b) {
-  return BindingFlags(std::uint32_t(a) | std::uint32_t(b));
-}
-constexpr bool HasFlag(BindingFlags set, BindingFlags flag) {
-  return (std::uint32_t(set) & std::uint32_t(flag)) != 0;
-}
+CLIENTCORE_FLAGS(BindingFlags);
 
 // One member of an enumeration, in declaration order. `bits` holds the value
 // as its underlying integer, sign-extended to 64 bits.

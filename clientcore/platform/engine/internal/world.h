@@ -99,9 +99,9 @@ class World {
   const SceneRecord* FindScene(Scene scene) const;
   Scene ActiveScene() const { return SceneAt(activeScene_); }
   Scene KeptScene() const { return SceneAt(keptScene_); }
-  bool SetActiveScene(Scene scene);
-  bool LoadScene(int buildIndex, LoadSceneMode mode);
-  bool UnloadScene(int buildIndex);
+  [[nodiscard]] bool SetActiveScene(Scene scene);
+  [[nodiscard]] bool LoadScene(int buildIndex, LoadSceneMode mode);
+  [[nodiscard]] bool UnloadScene(int buildIndex);
 
   // Routines.
   RoutineHandle StartRoutine(Component& owner, Routine routine);
