@@ -5,6 +5,9 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "clientcore/platform/errors.h"
 
 namespace Platform {
@@ -30,16 +33,20 @@ bool IsUtfError(int code) {
 }
 
 // Per-thread matching resources: a JIT stack that can grow to 1 MB (the
-// default 32 KB on the machine stack fails early on long subjects).
+// default 32 KB on the machine stack fails early on long subjects), and the
+// match data of IsMatch, which needs no groups: with room for group 0 alone
+// PCRE2 still finds every match (answering 0, "no room for the groups").
 class MatchResources {
  public:
   MatchResources()
       : context_(pcre2_match_context_create(nullptr)),
-        jitStack_(pcre2_jit_stack_create(32 * 1024, 1024 * 1024, nullptr)) {
+        jitStack_(pcre2_jit_stack_create(32 * 1024, 1024 * 1024, nullptr)),
+        testData_(pcre2_match_data_create(1, nullptr)) {
     if (context_ != nullptr && jitStack_ != nullptr)
       pcre2_jit_stack_assign(context_, nullptr, jitStack_);
   }
   ~MatchResources() {
+    pcre2_match_data_free(testData_);
     pcre2_jit_stack_free(jitStack_);
     pcre2_match_context_free(context_);
   }
@@ -47,6 +54,15 @@ class MatchResources {
   MatchResources& operator=(const MatchResources&) = delete;
 
   pcre2_match_context* Context() const { return context_; }
+  // Null when it could not be allocated.
+  pcre2_match_data* TestData() const { return testData_; }
+  // The interpreter keeps its backtracking frames in the match data and lets
+  // them grow with the subject; after an interpreted match the data is made
+  // anew, so a thread does not hold on to that memory.
+  void RenewTestData() {
+    pcre2_match_data_free(testData_);
+    testData_ = pcre2_match_data_create(1, nullptr);
+  }
 
   static MatchResources& ForThisThread() {
     thread_local MatchResources resources;
@@ -56,6 +72,7 @@ class MatchResources {
  private:
   pcre2_match_context* context_;
   pcre2_jit_stack* jitStack_;
+  pcre2_match_data* testData_;
 };
 
 struct MatchDataDeleter {
@@ -71,6 +88,30 @@ std::size_t CharacterLength(unsigned char lead) {
   return 1;
 }
 
+// Whether every byte is below 0x80: such a subject is well-formed UTF-8, so
+// PCRE2 need not check it again.
+bool IsAscii(std::string_view text) noexcept {
+  const char* at = text.data();
+  std::size_t left = text.size();
+  std::uint64_t seen = 0;
+  for (; left >= sizeof seen; at += sizeof seen, left -= sizeof seen) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    seen |= word;
+  }
+  for (; left > 0; ++at, --left) seen |= static_cast<unsigned char>(*at);
+  return (seen & 0x8080808080808080ull) == 0;
+}
+
+// Raises the error of a failed pcre2_match (anything but a match or no match).
+void ThrowIfFailed(int rc, pcre2_match_data* data) {
+  if (IsUtfError(rc) || rc == PCRE2_ERROR_BADUTFOFFSET) {
+    throw ArgumentException(fmt::format("Regex subject is not valid UTF-8 at offset {}: {}.",
+                                        pcre2_get_startchar(data), ErrorText(rc)));
+  }
+  if (rc < 0 && rc != PCRE2_ERROR_NOMATCH)
+    throw InvalidOperationException(fmt::format("Regex match failed: {}.", ErrorText(rc)));
+}
 }  // namespace
 
 struct Regex::Compiled {
@@ -133,12 +174,7 @@ std::optional<RegexMatch> Regex::Run(std::string_view subject, std::size_t start
   // further than the JIT stack allows.
   if (rc == PCRE2_ERROR_JIT_STACKLIMIT) rc = match(PCRE2_NO_JIT);
   if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
-  if (IsUtfError(rc) || rc == PCRE2_ERROR_BADUTFOFFSET) {
-    throw ArgumentException(fmt::format("Regex subject is not valid UTF-8 at offset {}: {}.",
-                                        pcre2_get_startchar(data.get()), ErrorText(rc)));
-  }
-  if (rc < 0)
-    throw InvalidOperationException(fmt::format("Regex match failed: {}.", ErrorText(rc)));
+  ThrowIfFailed(rc, data.get());
 
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
   const std::size_t groupCount = pcre2_get_ovector_count(data.get());
@@ -150,7 +186,32 @@ std::optional<RegexMatch> Regex::Run(std::string_view subject, std::size_t start
   return RegexMatch(subject, std::move(groups));
 }
 
-bool Regex::IsMatch(std::string_view subject) const { return Run(subject, 0, 0).has_value(); }
+// The same answer as Run, without building the groups: the thread's match
+// data is reused, and an ASCII subject skips PCRE2's UTF-8 check.
+bool Regex::IsMatch(std::string_view subject) const {
+  MatchResources& resources = MatchResources::ForThisThread();
+  pcre2_match_data* data = resources.TestData();
+  if (data == nullptr) return Run(subject, 0, 0).has_value();
+  const std::uint32_t checked = IsAscii(subject) ? PCRE2_NO_UTF_CHECK : 0;
+  const auto match = [&](std::uint32_t extraFlags) {
+    return pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(subject.data()),
+                       subject.size(), 0, checked | extraFlags, data, resources.Context());
+  };
+  int rc = match(0);
+  if (rc == PCRE2_ERROR_JIT_STACKLIMIT) {
+    struct Renewal {
+      MatchResources& resources;
+      ~Renewal() { resources.RenewTestData(); }
+    } renewal{resources};
+    rc = match(PCRE2_NO_JIT);
+    if (rc == PCRE2_ERROR_NOMATCH) return false;
+    ThrowIfFailed(rc, data);
+    return true;
+  }
+  if (rc == PCRE2_ERROR_NOMATCH) return false;
+  ThrowIfFailed(rc, data);
+  return true;
+}
 
 std::optional<RegexMatch> Regex::Search(std::string_view subject, std::size_t start) const {
   return Run(subject, start, 0);

@@ -183,7 +183,14 @@ std::string ToUtf8(std::u16string_view utf16) {
 }
 
 bool IsValidUtf8(std::string_view text) noexcept {
-  return utf8::is_valid(text.begin(), text.end());
+  // Console text is mostly ASCII: skip it eight bytes at a time, and check
+  // character by character only from the first word holding a byte >= 0x80.
+  std::size_t ascii = 0;
+  for (std::uint64_t word; ascii + sizeof word <= text.size(); ascii += sizeof word) {
+    std::memcpy(&word, text.data() + ascii, sizeof word);
+    if ((word & 0x8080808080808080ull) != 0) break;
+  }
+  return utf8::is_valid(text.begin() + static_cast<std::ptrdiff_t>(ascii), text.end());
 }
 
 std::size_t Utf16Length(std::string_view text) noexcept {

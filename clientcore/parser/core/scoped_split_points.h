@@ -60,8 +60,9 @@ class ScopedSplitPoints {
 
    private:
     friend class ScopedSplitPoints;
-    explicit Iterator(internal::ScopeScanner scanner)
-        : scanner_(std::move(scanner)), current_(scanner_->Next()) {}
+    // The scanner is made in place: it is not copied on its way in.
+    Iterator(std::string_view input, char splitChar, const internal::ScoperPairs& pairs)
+        : scanner_(std::in_place, input, splitChar, pairs), current_(scanner_->Next()) {}
 
     std::optional<internal::ScopeScanner> scanner_;
     std::int32_t current_ = internal::ScopeScanner::kEnd;
@@ -77,8 +78,7 @@ class ScopedSplitPoints {
   Iterator begin() const {
     const auto& left = static_cast<const std::remove_cvref_t<LeftList>&>(leftScopers_);
     const auto& right = static_cast<const std::remove_cvref_t<RightList>&>(rightScopers_);
-    return Iterator(
-        internal::ScopeScanner(input_, splitChar_, internal::ScoperPairs::From(left, right)));
+    return Iterator(input_, splitChar_, internal::ScoperPairs::From(left, right));
   }
   std::default_sentinel_t end() const noexcept { return {}; }
 

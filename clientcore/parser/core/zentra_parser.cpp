@@ -69,6 +69,10 @@ std::string MessageOf(const std::exception& error) {
   throw Platform::ArgumentNullException("Value cannot be null. (Parameter 'type')");
 }
 
+// Trigger bits go to the constructs in precedence order; from the 64th on
+// they share the last one.
+constexpr std::uint64_t kSharedTriggerBit = std::uint64_t{1} << 63;
+
 }  // namespace
 
 // Counts one level of nested Parse for the lifetime of the guard.
@@ -123,8 +127,14 @@ ZentraParser::ZentraParser(std::vector<std::shared_ptr<IUTParser>> parsers,
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   _grammarConstructs.reserve(rankedConstructs.size());
   for (auto& [precedence, entry] : rankedConstructs) {
-    if (entry.triggers.Empty()) _grammarAlwaysAsked = true;
-    _grammarTriggers |= entry.triggers;
+    if (entry.triggers.Empty()) {
+      _grammarAlwaysAsked = true;
+    } else {
+      entry.triggerBit = std::uint64_t{1} << std::min<std::size_t>(_grammarConstructs.size(), 63);
+      for (std::size_t byte = 0; byte < _grammarTriggerMasks.size(); ++byte)
+        if (entry.triggers.Contains(static_cast<char>(byte)))
+          _grammarTriggerMasks[byte] |= entry.triggerBit;
+    }
     _grammarConstructs.push_back(std::move(entry));
   }
 }
@@ -185,10 +195,16 @@ const ZentraParser::ParserEntry* ZentraParser::ChooseParser(TypeRef type) {
 const ZentraParser::GrammarEntry* ZentraParser::GetMatchingGrammar(std::string_view value,
                                                                    TypeRef type) {
   if (_grammarConstructs.empty()) return nullptr;
-  const internal::CharSet found = _grammarTriggers.FoundIn(value);
-  if (found.Empty() && !_grammarAlwaysAsked) return nullptr;
+  // One table load per byte: which constructs the text's characters trigger.
+  std::uint64_t found = 0;
+  for (char c : value) found |= _grammarTriggerMasks[static_cast<unsigned char>(c)];
+  if (found == 0 && !_grammarAlwaysAsked) return nullptr;
   for (const GrammarEntry& entry : _grammarConstructs) {
-    if (!entry.triggers.Empty() && !entry.triggers.Intersects(found)) continue;
+    if (entry.triggerBit != 0) {
+      if ((found & entry.triggerBit) == 0) continue;
+      // A shared bit says only that one of the constructs sharing it is triggered.
+      if (entry.triggerBit == kSharedTriggerBit && entry.triggers.FoundIn(value).Empty()) continue;
+    }
     try {
       if (entry.construct->Match(value, type)) return &entry;
     } catch (const std::exception& error) {

@@ -29,6 +29,7 @@
 // static ParseType and GetAllNamespaces are safe from any thread.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -122,7 +123,8 @@ class ZentraParser {
     std::shared_ptr<IUTGrammarConstruct> construct;
     std::string className;
     std::string displayName;
-    internal::CharSet triggers;  // empty: always asked
+    internal::CharSet triggers;    // empty: always asked
+    std::uint64_t triggerBit = 0;  // its bit in the trigger masks; 0: always asked
   };
   class DepthGuard;
 
@@ -146,8 +148,10 @@ class ZentraParser {
 
   std::vector<ParserEntry> _parsers;             // Priority, highest first
   std::vector<GrammarEntry> _grammarConstructs;  // Precedence, lowest first
-  internal::CharSet _grammarTriggers;            // every construct's triggers
-  bool _grammarAlwaysAsked = false;              // a construct made no promise
+  // Per byte value, the trigger bits of the constructs naming it (one bit per
+  // construct in precedence order; from the 64th on they share the last bit).
+  std::array<std::uint64_t, 256> _grammarTriggerMasks{};
+  bool _grammarAlwaysAsked = false;  // a construct made no promise
   internal::ConcurrentTypeMap<const ParserEntry> _parserLookup;
   std::mutex _choiceMutex;  // guards _unparseableLookup and choosing
   std::unordered_set<Platform::Types::TypeRef> _unparseableLookup;

@@ -358,6 +358,47 @@ TEST_F(ZentraParserTest, ConstructsWithTriggersAreAskedOnlyWhenTheTextHoldsOne) 
   EXPECT_EQ(counting->matchCalls, 3);
 }
 
+// Never matches; counts how often the core asks it.
+class TriggeredGrammar final : public UnitTest::IUTGrammarConstruct {
+ public:
+  TriggeredGrammar(std::int32_t precedence, char trigger)
+      : precedence_(precedence), trigger_(trigger) {}
+  int matchCalls = 0;
+  std::int32_t Precedence() const override { return precedence_; }
+  bool Match(std::string_view, TypeRef) override {
+    ++matchCalls;
+    return false;
+  }
+  BoxedValue Parse(std::string_view, TypeRef, const UnitTest::RecursiveParser&) override {
+    return {};
+  }
+  std::string_view TriggerCharacters() const override { return {&trigger_, 1}; }
+
+ private:
+  std::int32_t precedence_;
+  char trigger_;
+};
+
+TEST_F(ZentraParserTest, TriggersStayExactBeyondSixtyFourConstructs) {
+  // Construct k answers to the byte 0x80 + k; the text holds the first and
+  // the last construct's bytes, so no construct in between may be asked.
+  constexpr int kConstructs = 70;
+  std::vector<std::shared_ptr<TriggeredGrammar>> constructs;
+  std::vector<std::shared_ptr<IUTGrammarConstruct>> plugins;
+  for (int k = 0; k < kConstructs; ++k) {
+    constructs.push_back(std::make_shared<TriggeredGrammar>(k, static_cast<char>(0x80 + k)));
+    plugins.push_back(constructs.back());
+  }
+  ZentraParser core({std::make_shared<IntParser>()}, plugins);
+  const std::string text = {'1', static_cast<char>(0x80),
+                            static_cast<char>(0x80 + kConstructs - 1)};
+  EXPECT_ANY_THROW(core.Parse(text, TypeOf<std::int32_t>()));
+  for (int k = 0; k < kConstructs; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(constructs[k]->matchCalls, k == 0 || k == kConstructs - 1 ? 1 : 0);
+  }
+}
+
 TEST_F(ZentraParserTest, TypedParseConverts) {
   auto core = MakeCore();
   EXPECT_EQ(core->Parse<std::int32_t>("(41+1)"), 42);

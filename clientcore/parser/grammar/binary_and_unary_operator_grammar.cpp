@@ -1,5 +1,7 @@
 #include "clientcore/parser/grammar/binary_and_unary_operator_grammar.h"
 
+#include <limits>
+
 #include "clientcore/parser/core/text_processing.h"
 
 namespace UnitTest::Grammar {
@@ -19,7 +21,15 @@ BinaryAndUnaryOperatorGrammar::BinaryAndUnaryOperatorGrammar() {
 // binary one gives the last binary one; whether a point is binary depends
 // only on the text before it, so one forward pass that remembers the latest
 // binary point answers the same without storing the points.
+//
+// The split points are some of the token's occurrences, so when no occurrence
+// at all follows an operand (every minus of "1,-2,-3" is a sign) the answer is
+// -1 without the scoped scan. A text too long for split positions still goes
+// to the scan, which refuses it.
 std::int32_t BinaryAndUnaryOperatorGrammar::GetOperatorPosition(std::string_view value) const {
+  if (value.size() <= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) &&
+      !HasBinaryOccurrence(value))
+    return -1;
   std::int32_t last = -1;
   for (std::int32_t position : TextProcessing::GetScopedSplitPoints(
            value, OperatorToken(), TextProcessing::DefaultLeftScopers,
@@ -27,6 +37,15 @@ std::int32_t BinaryAndUnaryOperatorGrammar::GetOperatorPosition(std::string_view
     if (IsValidBinaryOperator(value, position)) last = position;
   }
   return last;
+}
+
+bool BinaryAndUnaryOperatorGrammar::HasBinaryOccurrence(std::string_view value) const {
+  const char token = OperatorToken();
+  for (std::size_t at = value.find(token); at != std::string_view::npos;
+       at = value.find(token, at + 1)) {
+    if (IsValidBinaryOperator(value, static_cast<std::int32_t>(at))) return true;
+  }
+  return false;
 }
 
 bool BinaryAndUnaryOperatorGrammar::IsValidBinaryOperator(std::string_view value,

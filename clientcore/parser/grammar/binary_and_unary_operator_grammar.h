@@ -37,6 +37,8 @@ class BinaryAndUnaryOperatorGrammar : public BinaryOperatorGrammar {
  private:
   using CharSet = std::array<bool, 256>;
 
+  // Whether some occurrence of the token, scopes aside, follows an operand.
+  bool HasBinaryOccurrence(std::string_view value) const;
   // Whether the token at `position` follows an operand rather than being a sign.
   bool IsValidBinaryOperator(std::string_view value, std::int32_t position) const;
 

@@ -106,11 +106,14 @@ std::string_view BinaryOperatorGrammar::TriggerCharacters() const {
 
 bool BinaryOperatorGrammar::IsSyntaxMatch(std::string_view value) {
   if (!TokenInsideOneLine(value, OperatorToken())) return false;
+  // Both the split point and the pattern must be there. The split point is
+  // the cheaper test and fails for most texts that get this far (a minus
+  // that is a sign), so it goes first.
+  if (GetOperatorPosition(value) < 1) return false;
   // Well-formed text goes through the pattern itself. The matcher refuses
   // ill-formed UTF-8; for such text the byte test above is the pattern's
   // answer, each ill-formed sequence reading as one replacement character.
-  if (Platform::Text::IsValidUtf8(value) && !OperatorRegex().IsMatch(value)) return false;
-  return GetOperatorPosition(value) >= 1;
+  return !Platform::Text::IsValidUtf8(value) || OperatorRegex().IsMatch(value);
 }
 
 const Platform::Regex& BinaryOperatorGrammar::OperatorRegex() {

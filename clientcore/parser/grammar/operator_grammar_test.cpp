@@ -223,6 +223,19 @@ TEST_F(OperatorGrammarTest, PrimitiveWarningIsLoggedOncePerConstructAndType) {
   EXPECT_EQ(log_.Messages(Platform::LogLevel::Warning).size(), 2u);
 }
 
+TEST_F(OperatorGrammarTest, IllFormedUtf8IsTestedLikeAnyTextWithoutAConstructFailing) {
+  // The constructs judge such text byte by byte instead of refusing it, so
+  // the operand parsers report the bad bytes and nothing logs a Match error.
+  const Case cases[] = {
+      {TypeOf<Decimal>(), "\xFF+1", kInput, "Cannot parse '\xFF' to the type 'decimal'."},
+      {TypeOf<Decimal>(), "2*\xFE", kInput, "Cannot parse '\xFE' to the type 'decimal'."},
+      {TypeOf<bool>(), "!\xFF", kInput, "Cannot parse '\xFF' to a bool."},
+  };
+  for (const Case& c : cases) Check(core_, c);
+  EXPECT_TRUE(log_.Messages(Platform::LogLevel::Error).empty());
+  EXPECT_TRUE(log_.Messages(Platform::LogLevel::Exception).empty());
+}
+
 TEST_F(OperatorGrammarTest, ConstructsAreOrderedByPrecedenceThenRegistration) {
   std::vector<std::string> order;
   for (IUTGrammarConstruct* construct : core_.GetGrammarConstructs()) {

@@ -1,6 +1,5 @@
 #include "clientcore/parser/core/internal/scope_scanner.h"
 
-#include <bit>
 #include <limits>
 #include <string>
 
@@ -10,7 +9,6 @@ namespace UnitTest::internal {
 namespace {
 
 constexpr char kEscape = '\\';
-constexpr std::size_t kMaxSlot = std::numeric_limits<std::uint16_t>::max();
 
 }  // namespace
 
@@ -22,27 +20,65 @@ ScopeScanner::ScopeScanner(std::string_view input, char splitChar, const ScoperP
                                                 " bytes is too long to split");
   }
   const auto list = pairs_.Pairs();
-  if (list.size() + 1 > kInlineSlots) overflowDepths_.assign(list.size() + 1, 0);
-  for (std::size_t k = 0; k < list.size(); ++k) {
-    Assign(list[k].left, k);
-    if (!list[k].IsToggle()) Assign(list[k].right, k);
+  if (list.size() + 1 > kInlineSlots) {
+    overflowDepths_.assign(list.size() + 1, 0);
+    BuildActions(list, actions_);
+  } else {
+    actions_ = CachedActions(list);
   }
-  actions_[static_cast<unsigned char>(splitChar)].flags |= kSplit;
+  actions_[static_cast<unsigned char>(splitChar)] |= kSplit;
 }
 
-void ScopeScanner::Assign(char c, std::size_t pair) {
-  Action& action = actions_[static_cast<unsigned char>(c)];
-  if (action.slot != 0 || (action.flags & kSeveral) != 0 || pair + 1 > kMaxSlot) {
-    action = {0, 0, kSeveral};
+// Most scans of a thread use one or two scoper sets again and again, so the
+// tables of its last few sets (without the separator, which the scanner adds
+// to its own copy) are kept and copied instead of being built.
+const ScopeScanner::ActionTable& ScopeScanner::CachedActions(std::span<const ScoperPair> list) {
+  struct Entry {
+    std::size_t count = std::numeric_limits<std::size_t>::max();  // no set yet
+    std::array<ScoperPair, ScoperPairs::kInlinePairs> pairs{};
+    ActionTable actions{};
+  };
+  constexpr std::size_t kEntries = 4;
+  thread_local std::array<Entry, kEntries> cache;
+  thread_local std::size_t nextVictim = 0;
+
+  const auto holds = [list](const Entry& entry) {
+    if (entry.count != list.size()) return false;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+      if (entry.pairs[k].left != list[k].left || entry.pairs[k].right != list[k].right)
+        return false;
+    }
+    return true;
+  };
+  for (const Entry& entry : cache)
+    if (holds(entry)) return entry.actions;
+
+  Entry& entry = cache[nextVictim];
+  nextVictim = (nextVictim + 1) % kEntries;
+  entry.count = list.size();
+  for (std::size_t k = 0; k < list.size(); ++k) entry.pairs[k] = list[k];
+  BuildActions(list, entry.actions);
+  return entry.actions;
+}
+
+void ScopeScanner::BuildActions(std::span<const ScoperPair> list, ActionTable& actions) {
+  actions.fill(0);
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    Assign(actions, list, list[k].left, k);
+    if (!list[k].IsToggle()) Assign(actions, list, list[k].right, k);
+  }
+}
+
+void ScopeScanner::Assign(ActionTable& actions, std::span<const ScoperPair> list, char c,
+                          std::size_t pair) {
+  Action& action = actions[static_cast<unsigned char>(c)];
+  if ((action & (kSlotMask | kSeveral)) != 0 || pair + 1 > kSlotMask) {
+    action = kSeveral;
     return;
   }
-  const ScoperPair& scoper = pairs_.Pairs()[pair];
-  action.slot = static_cast<std::uint16_t>(pair + 1);
-  if (scoper.IsToggle()) {
-    action.flags = kFlip;
-  } else {
-    action.delta = c == scoper.left ? 1 : -1;
-  }
+  const ScoperPair& scoper = list[pair];
+  const Action effect = scoper.IsToggle() ? kFlip : c == scoper.left ? kOpen : kClose;
+  action = static_cast<Action>((pair + 1) | effect);
 }
 
 std::int32_t ScopeScanner::Next() noexcept {
@@ -51,15 +87,18 @@ std::int32_t ScopeScanner::Next() noexcept {
   std::int32_t* depths = Depths();
   for (std::size_t i = position_; i < size; ++i) {
     const Action action = actions_[static_cast<unsigned char>(data[i])];
-    if (std::bit_cast<std::uint32_t>(action) == 0) continue;  // neither scoper nor separator
+    if (action == 0) continue;  // neither scoper nor separator
     const bool escaped = i > 0 && data[i - 1] == kEscape;
-    if ((action.flags & kSeveral) != 0) {
+    if ((action & kSeveral) != 0) {
       if (!escaped) UpdateEveryPair(data[i], depths);
-    } else if (action.slot != 0) {
+    } else if (const unsigned slot = action & kSlotMask; slot != 0) {
       const std::int32_t keep = escaped ? 0 : -1;  // an escaped scoper changes nothing
-      Update(depths[action.slot], action.delta & keep, (action.flags & kFlip) & keep);
+      const std::int32_t delta = static_cast<std::int32_t>((action & kOpen) != 0) -
+                                 static_cast<std::int32_t>((action & kClose) != 0);
+      const std::int32_t flip = static_cast<std::int32_t>((action & kFlip) != 0);
+      Update(depths[slot], delta & keep, flip & keep);
     }
-    if ((action.flags & kSplit) != 0 && openPairs_ == 0) {
+    if ((action & kSplit) != 0 && openPairs_ == 0) {
       position_ = i + 1;
       return static_cast<std::int32_t>(i);
     }

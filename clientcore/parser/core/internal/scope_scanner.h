@@ -11,7 +11,9 @@
 //
 // The scan is incremental: Next() reads only as far as the next split position.
 // A per-byte action table makes a byte that is neither separator nor scoper
-// cost one lookup, and a scoper of one pair a branch-free depth update.
+// cost one lookup, and a scoper of one pair a branch-free depth update. Each
+// thread keeps the tables of the last few scoper sets it scanned with, so a
+// scanner copies its table rather than building it.
 //
 // Thread-safety: a scanner is used by one thread; distinct scanners are independent.
 #pragma once
@@ -19,6 +21,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -39,19 +42,25 @@ class ScopeScanner {
   std::int32_t Next() noexcept;
 
  private:
-  // What a byte does. Slot 0 is no pair; pair k owns slot k + 1. A byte of
-  // several pairs (or of a pair beyond the slot range) takes the general path.
-  struct Action {
-    std::uint16_t slot = 0;
-    std::int8_t delta = 0;   // +1 left, -1 right, 0 toggle
-    std::uint8_t flags = 0;  // kFlip, kSeveral, kSplit
-  };
-  static constexpr std::uint8_t kFlip = 1;
-  static constexpr std::uint8_t kSeveral = 2;
-  static constexpr std::uint8_t kSplit = 4;
+  // What a byte does, in one byte so that a scanner sets up its table with a
+  // 256-byte fill. The low bits hold the slot: 0 is no pair, pair k owns slot
+  // k + 1. A byte of several pairs (or of a pair beyond the slot range) takes
+  // the general path.
+  using Action = std::uint8_t;
+  static constexpr Action kSlotMask = 0x07;
+  static constexpr Action kOpen = 1u << 3;   // left character of its pair: depth + 1
+  static constexpr Action kClose = 1u << 4;  // right character of its pair: depth - 1
+  static constexpr Action kFlip = 1u << 5;   // toggle pair: depth 0 <-> 1
+  static constexpr Action kSeveral = 1u << 6;
+  static constexpr Action kSplit = 1u << 7;
   static constexpr std::size_t kInlineSlots = ScoperPairs::kInlinePairs + 1;
 
-  void Assign(char c, std::size_t pair);
+  using ActionTable = std::array<Action, 256>;  // indexed by byte value
+
+  static const ActionTable& CachedActions(std::span<const ScoperPair> list);
+  static void BuildActions(std::span<const ScoperPair> list, ActionTable& actions);
+  static void Assign(ActionTable& actions, std::span<const ScoperPair> list, char c,
+                     std::size_t pair);
   void UpdateEveryPair(char c, std::int32_t* depths) noexcept;
   void Update(std::int32_t& depth, std::int32_t delta, std::int32_t flip) noexcept {
     const std::int32_t before = depth;
@@ -68,7 +77,7 @@ class ScopeScanner {
   ScoperPairs pairs_;
   std::array<std::int32_t, kInlineSlots> inlineDepths_{};
   std::vector<std::int32_t> overflowDepths_;  // all slots, beyond kInlineSlots
-  std::array<Action, 256> actions_{};
+  ActionTable actions_;                       // filled by the constructor
 };
 
 }  // namespace UnitTest::internal
