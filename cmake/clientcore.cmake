@@ -63,7 +63,13 @@ function(clientcore_test_pch)
   file(WRITE ${PROJECT_BINARY_DIR}/clientcore_test_pch.cpp "// the precompiled test headers\n")
   add_library(clientcore_test_pch OBJECT ${PROJECT_BINARY_DIR}/clientcore_test_pch.cpp)
   target_link_libraries(clientcore_test_pch PRIVATE clientcore_platform GTest::gmock GTest::gtest)
-  target_precompile_headers(clientcore_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # GoogleTest/GoogleMock (about 3 s of parsing per test source), Boost.JSON
+  # and Describe, which json_mapper.h brings into every bundle and program
+  # test (about 2 s), and the standard headers nearly every test includes.
+  target_precompile_headers(clientcore_test_pch PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h> <boost/json/value.hpp> <boost/describe.hpp>
+    <fmt/format.h> <algorithm> <chrono> <filesystem> <functional> <map> <memory>
+    <optional> <string> <string_view> <thread> <unordered_map> <vector>)
 endfunction()
 
 # clientcore_test(NAME SOURCES src... DEPS dep... [LABELS label...])
@@ -71,7 +77,7 @@ endfunction()
 #   shuffled order, so that a test leaning on state another test left behind
 #   fails; ctest -j runs the programs in parallel. Only failures and the seed
 #   of the order are printed (rerun one with --gtest_random_seed=SEED).
-#   GoogleTest and GoogleMock come precompiled: one header built once
+#   The common test headers come precompiled: one header built once
 #   (clientcore_test_pch) and reused by every test program.
 function(clientcore_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
