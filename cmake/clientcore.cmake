@@ -21,7 +21,8 @@ function(clientcore_install_library name)
 endfunction()
 
 # clientcore_library(NAME [DEPS dep...] [PRIVATE_DEPS dep...] [TEST_DEPS dep...])
-#   A library from every *.cpp of the calling folder except *_test.cpp (folders
+#   A library from every *.cpp of the calling folder except *_test.cpp and
+#   *_stress.cpp (folders
 #   named internal/ included), plus one test program from the *_test.cpp files,
 #   registered with CTest. A folder without sources yet is an interface target.
 #   DEPS are the libraries the folder's public headers need (passed on to every
@@ -35,6 +36,8 @@ function(clientcore_library name)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/internal/*_test.cpp)
   list(REMOVE_ITEM sources ${tests} "")
+  # *_stress.cpp are test programs of their own (clientcore_test ... LABELS tsan).
+  list(FILTER sources EXCLUDE REGEX "_stress\\.cpp$")
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
