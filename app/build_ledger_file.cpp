@@ -26,15 +26,22 @@ struct StoredLedger {
   std::int32_t dataVersion = 0;
   std::int64_t lastBuildTimeUtc = 0;
   std::vector<StoredState> buildStates;
+  std::map<std::string, std::int32_t> lastVersions;
 };
 BOOST_DESCRIBE_STRUCT(StoredLedger, (),
-                      (mainVersion, subVersion, dataVersion, lastBuildTimeUtc, buildStates))
+                      (mainVersion, subVersion, dataVersion, lastBuildTimeUtc, buildStates,
+                       lastVersions))
 
 }  // namespace
 
-Client::BundleBuildStates ReadBuildLedger(const std::filesystem::path& file) {
-  Client::BundleBuildStates ledger;
-  const std::optional<std::string> text = Platform::Files::ReadText(file);
+BuildLedger ReadBuildLedger(const std::filesystem::path& folder) {
+  BuildLedger ledger;
+  std::filesystem::path file = folder / kBuildLedgerFile;
+  std::optional<std::string> text = Platform::Files::ReadText(file);
+  if (!text) {
+    file = folder / kLegacyBuildLedgerFile;
+    text = Platform::Files::ReadText(file);
+  }
   if (!text) return ledger;
   StoredLedger stored;
   try {
@@ -42,21 +49,29 @@ Client::BundleBuildStates ReadBuildLedger(const std::filesystem::path& file) {
   } catch (const std::exception& error) {
     throw std::runtime_error(file.string() + ": " + error.what());
   }
-  ledger.mainVersion = stored.mainVersion;
-  ledger.subVersion = stored.subVersion;
-  ledger.dataVersion = stored.dataVersion;
-  ledger.lastBuildTimeUtc = stored.lastBuildTimeUtc;
+  Client::BundleBuildStates& states = ledger.states;
+  states.mainVersion = stored.mainVersion;
+  states.subVersion = stored.subVersion;
+  states.dataVersion = stored.dataVersion;
+  states.lastBuildTimeUtc = stored.lastBuildTimeUtc;
   for (auto& s : stored.buildStates)
-    ledger.buildStates.emplace_back(std::move(s.bundleName), s.size, std::move(s.md5),
+    states.buildStates.emplace_back(std::move(s.bundleName), s.size, std::move(s.md5),
                                     s.compressedSize);
-  ledger.Init();
+  try {
+    states.Init();
+  } catch (const std::exception& error) {
+    throw std::runtime_error(file.string() + ": " + error.what());
+  }
+  ledger.lastVersions = std::move(stored.lastVersions);
   return ledger;
 }
 
-std::string BuildLedgerToJson(const Client::BundleBuildStates& ledger) {
+std::string BuildLedgerToJson(const BuildLedger& ledger) {
+  const Client::BundleBuildStates& states = ledger.states;
   StoredLedger stored{
-      ledger.mainVersion, ledger.subVersion, ledger.dataVersion, ledger.lastBuildTimeUtc, {}};
-  for (const auto& s : ledger.buildStates)
+      states.mainVersion, states.subVersion, states.dataVersion, states.lastBuildTimeUtc, {},
+      ledger.lastVersions};
+  for (const auto& s : states.buildStates)
     stored.buildStates.push_back({s.bundleName, s.size, s.md5, s.compressedSize});
   return Platform::Json::ToJson(stored);
 }

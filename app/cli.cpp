@@ -5,8 +5,10 @@
 #include <exception>
 #include <ostream>
 
+#include "app/console_command.h"
 #include "app/fetch_command.h"
 #include "app/pack_command.h"
+#include "app/parse_command.h"
 #include "app/pretty_command.h"
 #include "app/reddot_command.h"
 #include "clientcore/platform/engine/application.h"
@@ -55,20 +57,45 @@ void AddReddot(CLI::App& app, ReddotOptions& options) {
   cmd->add_option("--script", options.script, "script file (default: stdin)");
 }
 
+void AddParse(CLI::App& app, ParseOptions& options) {
+  auto* cmd = app.add_subcommand("parse", "Parse a text as a value of a type and print the value");
+  cmd->add_option("TYPE", options.type, "type name, such as int, Vec3 or List<int>")->required();
+  cmd->add_option("TEXT", options.text, "the text to parse, or - for stdin")->required();
+}
+
+void AddType(CLI::App& app, TypeOptions& options) {
+  auto* cmd = app.add_subcommand("type", "Print the type a type name stands for");
+  cmd->add_option("NAME", options.name, "type name, such as Dictionary<string, int[]>")->required();
+}
+
+void AddConsole(CLI::App& app, ConsoleOptions& options) {
+  auto* cmd = app.add_subcommand(
+      "console", "Developer console: commands with typed arguments, one per line (try help)");
+  cmd->add_option("--script", options.script, "script file (default: the terminal, or stdin)");
+}
+
 }  // namespace
 
 int RunCli(int argc, const char* const* argv, Streams streams) {
-  CLI::App app{"clientcore: asset-bundle delivery, red-dot notifications and JSON tools",
-               "clientcore"};
+  CLI::App app{
+      "clientcore: asset-bundle delivery, red-dot notifications, JSON tools and a developer "
+      "console",
+      "clientcore"};
   app.require_subcommand(1);
   PackOptions pack;
   FetchOptions fetch;
   PrettyOptions pretty;
   ReddotOptions reddot;
+  ParseOptions parse;
+  TypeOptions type;
+  ConsoleOptions console;
   AddPack(app, pack);
   AddFetch(app, fetch);
   AddPretty(app, pretty);
   AddReddot(app, reddot);
+  AddParse(app, parse);
+  AddType(app, type);
+  AddConsole(app, console);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -80,6 +107,12 @@ int RunCli(int argc, const char* const* argv, Streams streams) {
     if (app.got_subcommand("fetch")) return RunFetch(fetch, streams);
     if (app.got_subcommand("pretty")) return RunPretty(pretty, streams);
     if (app.got_subcommand("reddot")) return RunReddot(reddot, streams);
+    if (app.got_subcommand("parse")) return RunParse(parse, streams);
+    if (app.got_subcommand("type")) return RunType(type, streams);
+    if (app.got_subcommand("console")) return RunConsole(console, streams);
+  } catch (const UsageError& error) {
+    streams.err << "error: " << error.what() << '\n';
+    return kBadUsage;
   } catch (const std::exception& error) {
     streams.err << "error: " << error.what() << '\n';
     return kFailure;

@@ -37,7 +37,7 @@ TEST(CliTest, ExitCodesForHelpAndBadUsage) {
 
 TEST(CliTest, HelpListsEveryCommand) {
   ProgramResult result = RunProgram({"--help"});
-  for (const char* command : {"pack", "fetch", "pretty", "reddot"})
+  for (const char* command : {"pack", "fetch", "pretty", "reddot", "parse", "type", "console"})
     EXPECT_NE(result.out.find(command), std::string::npos) << command;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 
@@ -10,5 +11,14 @@ namespace App {
 
 std::string Md5Hex(std::span<const std::uint8_t> data);
 std::uint32_t Crc32(std::span<const std::uint8_t> data);
+
+struct FileDigests {
+  std::string md5;  // lower-case hex
+  std::uint32_t crc32 = 0;
+  std::int64_t size = 0;
+};
+// Both digests and the size of a file, read once in pieces (memory stays
+// small whatever its size). Throws std::runtime_error naming the file.
+FileDigests DigestFile(const std::filesystem::path& file);
 
 }  // namespace App

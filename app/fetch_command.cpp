@@ -44,7 +44,7 @@ RootSetting ResolveRoot(const FetchOptions& options, Engine::RuntimePlatform pla
   RootSetting setting;
   if (IsServerUrl(options.root)) {
     if (options.resources.empty())
-      throw std::invalid_argument("--resources is required when the root is a URL");
+      throw UsageError("--resources is required when the root is a URL");
     setting.manualUrl = options.root;
     setting.resources = fs::absolute(options.resources);
     return setting;
@@ -187,7 +187,7 @@ Engine::EngineOptions MakeEngineOptions(Engine::RuntimePlatform platform,
 
 int RunFetch(const FetchOptions& options, Streams streams) {
   auto platform = Engine::PlatformFromName(options.platform);
-  if (!platform) throw std::invalid_argument("unknown platform " + options.platform);
+  if (!platform) throw UsageError("unknown platform " + options.platform);
   RootSetting root = ResolveRoot(options, *platform);
 
   Engine::ScopedEngine engine(MakeEngineOptions(*platform, root.resources));

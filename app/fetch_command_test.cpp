@@ -134,9 +134,9 @@ TEST_F(FetchCommandTest, DownloadsFromAnHttpServer) {
     EXPECT_TRUE(LineOf(result.out, name).starts_with(name + " OK "));
 }
 
-TEST_F(FetchCommandTest, ServerRootNeedsResources) {
+TEST_F(FetchCommandTest, ServerRootWithoutResourcesIsAUsageError) {
   ProgramResult result = RunProgram(FetchArgs("http://127.0.0.1:9/", {"audio"}));
-  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.exitCode, 2);
   EXPECT_NE(result.err.find("--resources"), std::string::npos) << result.err;
 }
 

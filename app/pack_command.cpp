@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 #include <fmt/ostream.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <stdexcept>
@@ -13,7 +15,7 @@
 #include "app/build_ledger_file.h"
 #include "app/digest.h"
 #include "app/pack_manifest.h"
-#include "app/progress_bar.h"
+#include "app/pack_publish.h"
 #include "clientcore/bundles/bm_configer.h"
 #include "clientcore/bundles/bm_urls.h"
 #include "clientcore/bundles/bundle_build_state.h"
@@ -27,16 +29,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kLedgerFile = "BuildLedger.json";
-
 // The build states the previous pack shipped, by bundle name: their versions
 // carry over to bundles that did not change.
 std::map<std::string, Client::BundleBuildState> ReadPreviousStates(const fs::path& file) {
   std::map<std::string, Client::BundleBuildState> states;
   const std::optional<std::string> text = Platform::Files::ReadText(file);
   if (!text) return states;
-  for (auto& state : Platform::Json::FromJson<std::vector<Client::BundleBuildState>>(*text))
-    states[state.bundleName] = std::move(state);
+  try {
+    for (auto& state : Platform::Json::FromJson<std::vector<Client::BundleBuildState>>(*text))
+      states[state.bundleName] = std::move(state);
+  } catch (const std::exception& error) {
+    throw std::runtime_error(file.string() + ": " + error.what());
+  }
   return states;
 }
 
@@ -52,73 +56,112 @@ struct PackedBundle {
   const char* change;  // "new", "changed" or "unchanged"
 };
 
+// Removes the staging folder unless the build was published.
+class StagingGuard {
+ public:
+  explicit StagingGuard(fs::path folder) : folder_(std::move(folder)) {}
+  ~StagingGuard() {
+    if (folder_.empty()) return;
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  StagingGuard(const StagingGuard&) = delete;
+  StagingGuard& operator=(const StagingGuard&) = delete;
+  void Release() { folder_.clear(); }
+
+ private:
+  fs::path folder_;
+};
+
 class Packer {
  public:
-  Packer(const PackManifest& manifest, const PackOptions& options)
+  // Reads what the published build `folder` holds and writes the new build
+  // into `staging`.
+  Packer(const PackManifest& manifest, const PackOptions& options, const fs::path& folder,
+         fs::path staging)
       : manifest_(manifest),
         options_(options),
-        folder_(options.out / options.platform),
-        ledger_(ReadBuildLedger(folder_ / kLedgerFile)),
-        previous_(ReadPreviousStates(folder_ / "resources" / "BuildStates.json")) {}
-
-  const fs::path& Folder() const { return folder_; }
+        staging_(std::move(staging)),
+        ledger_(ReadBuildLedger(folder)),
+        previous_(ReadPreviousStates(folder / "resources" / "BuildStates.json")) {}
 
   PackedBundle Pack(const ManifestBundle& bundle) {
-    std::vector<AssetFile> files = ReadAssetFolder(options_.assets / bundle.name);
+    const std::vector<AssetFile> files =
+        ListAssetFolder(options_.assets, options_.assets / bundle.name);
     Engine::AssetBundleWriter writer;
     PackedBundle packed;
     std::int64_t contentSize = 0;
-    for (auto& file : files) {
-      contentSize += static_cast<std::int64_t>(file.bytes.size());
+    for (const AssetFile& file : files) {
+      contentSize += static_cast<std::int64_t>(file.size);
       packed.data.includs.push_back(file.name);
-      if (!writer.AddBytes(file.name, std::move(file.bytes)))
-        throw std::runtime_error("bundle \"" + bundle.name + "\": asset name \"" +
-                                 packed.data.includs.back() + "\" cannot go into a bundle");
+      if (!writer.AddFile(file.name, file.path))
+        throw std::runtime_error("bundle " + QuotedName(bundle.name) + ": asset name " +
+                                 QuotedName(file.name) + " cannot go into a bundle");
     }
-    std::vector<std::uint8_t> bytes = writer.Finish();
-    Platform::Files::WriteAtomically(folder_ / (bundle.name + "." + manifest_.suffix), bytes);
+    const fs::path output = staging_ / (bundle.name + "." + manifest_.suffix);
+    writer.WriteToFile(output);
+    const FileDigests digests = DigestFile(output);
 
-    std::string md5 = Md5Hex(bytes);
-    bool changed = ledger_.UpdateBuildStates(Client::AssetBundleState(
-        bundle.name, contentSize, md5, static_cast<std::int64_t>(bytes.size())));
-    auto earlier = previous_.find(bundle.name);
-    bool known = earlier != previous_.end();
-    bool keep = known && !changed;
+    const bool changed = ledger_.states.UpdateBuildStates(
+        Client::AssetBundleState(bundle.name, contentSize, digests.md5, digests.size));
+    const auto earlier = previous_.find(bundle.name);
+    const bool known = earlier != previous_.end();
+    const bool keep = known && !changed;
 
     packed.data.name = bundle.name;
     packed.data.parent = bundle.parent;
     packed.data.priority = bundle.priority;
     packed.state.bundleName = bundle.name;
-    packed.state.version = !known ? 1 : earlier->second.version + (changed ? 1 : 0);
-    packed.state.crc = Crc32(bytes);
-    packed.state.size = static_cast<std::int64_t>(bytes.size());
-    packed.state.md5 = md5;
+    packed.state.version = keep ? earlier->second.version : NextVersion(bundle.name);
+    packed.state.crc = digests.crc32;
+    packed.state.size = digests.size;
+    packed.state.md5 = digests.md5;
     packed.state.changeTime = keep ? earlier->second.changeTime : NowMilliseconds();
     packed.change = !known ? "new" : changed ? "changed" : "unchanged";
+    std::int32_t& last = ledger_.lastVersions[bundle.name];
+    last = std::max(last, packed.state.version);
     return packed;
   }
 
-  // Drops ledger entries of bundles the manifest no longer lists.
+  // Drops ledger entries of bundles the manifest no longer lists; their last
+  // versions stay, so a bundle listed again later continues above them.
   void ForgetRemovedBundles() {
     std::unordered_set<std::string> listed;
     for (const auto& bundle : manifest_.bundles) listed.insert(bundle.name);
     std::vector<std::string> removed;
-    for (const auto& state : ledger_.buildStates)
+    for (const auto& state : ledger_.states.buildStates)
       if (state.bundleName && !listed.contains(*state.bundleName))
         removed.push_back(*state.bundleName);
-    for (const auto& name : removed) ledger_.RemoveBuildStates(name);
+    for (const auto& name : removed) ledger_.states.RemoveBuildStates(name);
+    for (const auto& [name, state] : previous_) {
+      std::int32_t& last = ledger_.lastVersions[name];
+      last = std::max(last, state.version);
+    }
   }
 
   void WriteLedger() {
-    ledger_.lastBuildTimeUtc = NowMilliseconds();
-    Platform::Files::WriteAtomically(folder_ / kLedgerFile, BuildLedgerToJson(ledger_));
+    ledger_.states.lastBuildTimeUtc = NowMilliseconds();
+    Platform::Files::WriteAtomically(staging_ / kBuildLedgerFile, BuildLedgerToJson(ledger_));
   }
 
  private:
+  // One above every version the bundle ever shipped under (1 for a bundle
+  // never packed), so that no cache can hold other bytes under it.
+  std::int32_t NextVersion(const std::string& name) const {
+    std::int32_t last = 0;
+    if (const auto found = ledger_.lastVersions.find(name); found != ledger_.lastVersions.end())
+      last = found->second;
+    if (const auto found = previous_.find(name); found != previous_.end())
+      last = std::max(last, found->second.version);
+    if (last == std::numeric_limits<std::int32_t>::max())
+      throw std::runtime_error("bundle " + QuotedName(name) + " has used up every version");
+    return last + 1;
+  }
+
   const PackManifest& manifest_;
   const PackOptions& options_;
-  fs::path folder_;
-  Client::BundleBuildStates ledger_;
+  fs::path staging_;
+  BuildLedger ledger_;
   std::map<std::string, Client::BundleBuildState> previous_;
 };
 
@@ -153,6 +196,7 @@ void WriteConfiguration(const fs::path& folder, const Client::BundleDataState& b
   if (!added) throw std::logic_error("BM.data: a configuration entry was refused");
   data.WriteToFile(folder / "BM.data");
   const fs::path resources = folder / "resources";
+  fs::create_directories(resources);
   Platform::Files::WriteAtomically(resources / "Urls.json",
                                    Client::BMUrls::SerializeToString(MakeUrls()));
   Platform::Files::WriteAtomically(resources / "BundleData.json", bundleData);
@@ -164,24 +208,29 @@ void WriteConfiguration(const fs::path& folder, const Client::BundleDataState& b
 
 int RunPack(const PackOptions& options, Streams streams) {
   PackManifest manifest = ReadPackManifest(options.assets);
-  Packer packer(manifest, options);
-  fs::create_directories(packer.Folder() / "resources");
+  if (IsInsideFolder(options.assets, options.out))
+    throw UsageError("--out " + options.out.string() + " lies inside the assets folder " +
+                     options.assets.string() + "; the next pack would pack its own output");
+  const fs::path folder = options.out / options.platform;
+  const fs::path staging = MakeStagingFolder(folder);
+  StagingGuard guard(staging);
+  Packer packer(manifest, options, folder, staging);
 
   Client::BundleDataState bundleList;
   std::vector<Client::BundleBuildState> states;
   for (const auto& bundle : manifest.bundles) {
     PackedBundle packed = packer.Pack(bundle);
-    fmt::print(streams.out, "{} {} version {} {}\n", bundle.name, packed.change,
-               packed.state.version,
-               ProgressBar::FormatBytes(static_cast<double>(packed.state.size)));
+    fmt::print(streams.out, "{} {} version {} {} bytes\n", bundle.name, packed.change,
+               packed.state.version, packed.state.size);
     bundleList.bundles.push_back(std::move(packed.data));
     states.push_back(std::move(packed.state));
   }
   packer.ForgetRemovedBundles();
-  WriteConfiguration(packer.Folder(), bundleList, states, manifest);
+  WriteConfiguration(staging, bundleList, states, manifest);
   packer.WriteLedger();
-  fmt::print(streams.out, "packed {} bundles into {}\n", manifest.bundles.size(),
-             packer.Folder().string());
+  PublishFolder(staging, folder);
+  guard.Release();
+  fmt::print(streams.out, "packed {} bundles into {}\n", manifest.bundles.size(), folder.string());
   return kSuccess;
 }
 

@@ -1,5 +1,6 @@
 #include "app/reddot_command.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <istream>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "clientcore/platform/log.h"
 #include "clientcore/reddot/listener.h"
 #include "clientcore/reddot/rd_tips_mgr.h"
 
@@ -92,7 +94,21 @@ class ReddotScript {
     bool all = words.size() == 3 && words[2] == "all";
     if (words.size() < 2 || words.size() > 3 || (words.size() == 3 && !all))
       throw std::invalid_argument("usage: print KEY [all]");
-    tips_.DebugPrint(words[1], all);
+    // The registry writes its report to the error log; the program's report
+    // goes to stdout. A key the registry refuses stays an error of the line.
+    const std::string& key = words[1];
+    const bool ascii = std::all_of(key.begin(), key.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) return tips_.DebugPrint(key, all);
+    Platform::CapturingLogSink report;
+    {
+      const Platform::ScopedLogSink capture(report);
+      tips_.DebugPrint(key, all);
+    }
+    for (const std::string& text : report.Messages(Platform::LogLevel::Error)) {
+      out_ << text;
+      if (!text.ends_with('\n')) out_ << '\n';
+    }
   }
 
   // Each stored key under its longest stored prefix, with its own count and
@@ -128,10 +144,17 @@ int RunScript(std::istream& in, Streams streams) {
     ++number;
     std::vector<std::string> words = SplitWords(line);
     if (words.empty() || words[0].starts_with('#')) continue;
+    // What the registry logs as an error (a refused key) fails the line.
+    Platform::CapturingLogSink registryLog;
     try {
+      const Platform::ScopedLogSink capture(registryLog);
       script.Run(words);
     } catch (const std::exception& error) {
       streams.err << "line " << number << ": " << error.what() << '\n';
+      anyFailed = true;
+    }
+    for (const std::string& text : registryLog.Messages(Platform::LogLevel::Error)) {
+      streams.err << "line " << number << ": " << text << '\n';
       anyFailed = true;
     }
   }

@@ -63,18 +63,34 @@ TEST(ReddotCommandTest, BadLinesAreReportedByNumberAndTheRunGoesOn) {
   }
 }
 
-TEST(ReddotCommandTest, DebugPrintGoesToTheLogAndScriptFileIsRead) {
+TEST(ReddotCommandTest, PrintWritesItsReportToStdoutAndScriptFileIsRead) {
   TempFolder folder("clientcore-app-test");
   std::ofstream(folder / "script.txt")
       << "fresh mail 2\nfresh mail.1 3\nprint mail\nprint nothing\n";
   ProgramResult result = RunProgram({"reddot", "--script", (folder / "script.txt").string()});
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_NE(result.err.find("'mail'总红点数：3 eventCount：1\nmail.1 Count：3\n"),
-            std::string::npos)
-      << result.err;
-  EXPECT_NE(result.err.find("找不到的红点前缀nothing"), std::string::npos) << result.err;
+  EXPECT_EQ(result.out,
+            "'mail'总红点数：3 eventCount：1\nmail.1 Count：3\n"
+            "找不到的红点前缀nothing\n");
+  EXPECT_EQ(result.err, "");
   ProgramResult missing = RunProgram({"reddot", "--script", (folder / "none.txt").string()});
   EXPECT_EQ(missing.exitCode, 1);
+}
+
+TEST(ReddotCommandTest, AKeyOutsideSevenBitAsciiFailsItsLineAndChangesNothing) {
+  const std::string script =
+      "listen m\n"
+      "fresh m\xc3\xa9 1\n"
+      "count m\n"
+      "print m\xc3\xa9\n"
+      "fresh mx 1\n";
+  ProgramResult result = RunProgram({"reddot"}, script);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "0\nm <- true\n");
+  for (const char* expected :
+       {"line 2: Red-dot key [m\xc3\xa9] is not 7-bit ASCII; it is refused.",
+        "line 4: Red-dot key [m\xc3\xa9] is not 7-bit ASCII; it is refused."})
+    EXPECT_NE(result.err.find(expected), std::string::npos) << expected << "\n" << result.err;
 }
 
 }  // namespace

@@ -69,10 +69,22 @@ function(clientcore_test_pch)
   # GoogleTest/GoogleMock (about 3 s of parsing per test source), Boost.JSON
   # and Describe, which json_mapper.h brings into every bundle and program
   # test (about 2 s), and the standard headers nearly every test includes.
+  clientcore_test_warnings(clientcore_test_pch)
   target_precompile_headers(clientcore_test_pch PRIVATE
     <gtest/gtest.h> <gmock/gmock.h> <boost/json/value.hpp> <boost/describe.hpp>
     <fmt/format.h> <algorithm> <chrono> <filesystem> <functional> <map> <memory>
     <optional> <string> <string_view> <thread> <unordered_map> <vector>)
+endfunction()
+
+# GCC 12 reports -Warray-bounds and -Wstringop-overflow inside std::string's
+# memcpy where no bound is crossed (GCC bug 105651), and the precompiled header
+# changes its inlining enough to bring such reports to test sources that
+# compile cleanly without it. Test programs leave those two warnings out on
+# GCC before 13; the libraries keep them.
+function(clientcore_test_warnings name)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+  endif()
 endfunction()
 
 # clientcore_test(NAME SOURCES src... DEPS dep... [LABELS label...])
@@ -88,6 +100,7 @@ function(clientcore_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   clientcore_test_pch()
   target_precompile_headers(${name} REUSE_FROM clientcore_test_pch)
+  clientcore_test_warnings(${name})
   if("tsan" IN_LIST ARG_LABELS)
     set_property(GLOBAL APPEND PROPERTY CLIENTCORE_TSAN_TESTS ${name})
   endif()

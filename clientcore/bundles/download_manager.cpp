@@ -5,6 +5,7 @@
 
 #include "clientcore/bundles/bm_utility.h"
 #include "clientcore/bundles/bundle_data_state.h"
+#include "clientcore/bundles/internal/request_text.h"
 #include "clientcore/platform/engine/application.h"
 #include "clientcore/platform/engine/resources.h"
 #include "clientcore/platform/engine/scene_object.h"
@@ -51,18 +52,30 @@ std::string RequireBundleText(Engine::AssetBundle& bundle, std::string_view name
   return std::move(*text);
 }
 
-// The extension of the last path segment of `path` ("" when it has none), as
-// the managed runtime's path functions take it.
+// The last path segment of a file path (the text behind its last '/').
 std::string_view LastSegment(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
-std::string_view Extension(std::string_view path) {
-  const std::string_view segment = LastSegment(path);
-  const std::size_t dot = segment.rfind('.');
-  if (dot == std::string_view::npos || dot + 1 == segment.size()) return std::string_view();
-  return segment.substr(dot);
+// The extension of a URL: from the last '.' of the last segment of its path
+// to the end of the URL (so a query or fragment behind a suffix stays part of
+// it), or "" when that segment has no '.'. The query and fragment never
+// count as the path: "x?y=a.assetBundle" has no extension.
+std::string_view UrlExtension(std::string_view url) {
+  std::size_t pathStart = 0;
+  if (const std::size_t scheme = url.find("://"); scheme != std::string_view::npos)
+    pathStart = url.find('/', scheme + 3);
+  if (pathStart == std::string_view::npos) return std::string_view();
+  std::size_t pathEnd = url.find_first_of("?#", pathStart);
+  if (pathEnd == std::string_view::npos) pathEnd = url.size();
+  const std::string_view path = url.substr(pathStart, pathEnd - pathStart);
+  const std::size_t slash = path.rfind('/');
+  const std::size_t segmentStart = pathStart + (slash == std::string_view::npos ? 0 : slash + 1);
+  const std::size_t dot = url.substr(0, pathEnd).rfind('.');
+  if (dot == std::string_view::npos || dot < segmentStart) return std::string_view();
+  return url.substr(dot);
 }
+
 std::string_view FileNameWithoutExtension(std::string_view path) {
   const std::string_view segment = LastSegment(path);
   return segment.substr(0, segment.rfind('.'));
@@ -138,6 +151,11 @@ void DownloadManager::initRootUrl() {
   }
   _downloadRootPath = root + "/";
   downloadRootUrl = Platform::Uri::ToCanonicalAbsolute(root);
+  // "http://cdn.example" canonicalises to "http://cdn.example/"; another "/"
+  // would make every request "http://cdn.example//a", another key to an object
+  // store. A root written with its own trailing "/" keeps the doubling.
+  const bool gainedSlash = downloadRootUrl->ends_with('/') && !root.ends_with('/');
+  requestBase_ = gainedSlash ? *downloadRootUrl : *downloadRootUrl + "/";
 }
 
 BuildPlatform DownloadManager::getRuntimePlatform() const {
@@ -231,8 +249,19 @@ std::shared_ptr<Engine::AssetBundle> DownloadManager::LoadAssetBundleImmediate(
 // --- Addressing ----------------------------------------------------------------
 
 std::string DownloadManager::formatUrl(std::string_view urlstr) const {
-  if (isAbsoluteUrl(urlstr)) return Platform::Uri::ToCanonicalAbsolute(urlstr);
-  return Platform::Uri::Resolve(*downloadRootUrl + "/", urlstr);
+  // An absolute local path is turned into a file URI as it stands.
+  if (Platform::Uri::IsAbsoluteLocalPath(urlstr)) return Platform::Uri::ToCanonicalAbsolute(urlstr);
+  const std::string reference = internal::ToUriReference(urlstr);
+  if (isAbsoluteUrl(reference)) return Platform::Uri::ToCanonicalAbsolute(reference);
+  return Platform::Uri::Resolve(requestBase_, reference);
+}
+
+std::optional<std::string> DownloadManager::CanonicalUrl(std::string_view urlstr) const {
+  try {
+    return formatUrl(urlstr);
+  } catch (const Platform::FormatException&) {
+    return std::nullopt;
+  }
 }
 
 bool DownloadManager::isAbsoluteUrl(std::string_view url) { return Platform::Uri::IsAbsolute(url); }
@@ -248,7 +277,7 @@ std::optional<std::string> DownloadManager::FormatPath(std::string_view file) co
 }
 
 bool DownloadManager::isBundleUrl(std::string_view url) const {
-  const std::string_view extension = Extension(url);
+  const std::string_view extension = UrlExtension(url);
   const std::string& suffix = bmConfiger->bundleSuffix;
   return extension.size() == suffix.size() + 1 &&
          Platform::Text::EqualsIgnoreCase(extension.substr(1), suffix);
@@ -268,7 +297,12 @@ std::string DownloadManager::BundleRequestString(std::string_view bundleName) co
 }
 
 const std::string& DownloadManager::BundleUrl(const BundleEntry& entry) const {
-  if (!entry.url) entry.url = formatUrl(BundleRequestString(entry.data->name));
+  // A name that makes no URI keeps its request text, which no download is
+  // ever filed under.
+  if (!entry.url) {
+    const std::string request = BundleRequestString(entry.data->name);
+    entry.url = CanonicalUrl(request).value_or(request);
+  }
   return *entry.url;
 }
 
@@ -330,17 +364,8 @@ DownloadManager::ParentChain DownloadManager::ChainOf(const BundleEntry& entry) 
   return ParentChain{&entry.chain, entry.cycle.has_value()};
 }
 
-bool DownloadManager::isBundleDependenciesReady(const BundleData& bundle) const {
-  for (const BundleEntry* ancestor : *ChainOf(EntryOf(bundle)).ancestors) {
-    if (!succeedRequest.contains(BundleUrl(*ancestor))) return false;
-  }
-  return true;
-}
-
-void DownloadManager::prepareDependBundles(std::string_view bundleName) {
-  const std::optional<ParentChain> chain = getDependList(bundleName);
-  if (!chain) return;
-  for (const BundleEntry* ancestor : *chain->ancestors) {
+void DownloadManager::prepareDependBundles(const BundleEntry& entry) {
+  for (const BundleEntry* ancestor : *ChainOf(entry).ancestors) {
     const auto finished = succeedRequest.find(BundleUrl(*ancestor));
     if (finished != succeedRequest.end()) finished->second.www->GetAssetBundle();
   }
@@ -372,7 +397,13 @@ void DownloadManager::StartDownload(std::string_view url, std::int32_t priority)
 }
 
 void DownloadManager::download(WWWRequest request) {
-  request.url = formatUrl(request.url);
+  std::optional<std::string> canonical = CanonicalUrl(request.url);
+  if (!canonical) {
+    Platform::Log::Error("Cannot download [" + request.requestString +
+                         "]. It is not a valid URL, even with its special characters encoded.");
+    return;
+  }
+  request.url = std::move(*canonical);
   if (isDownloadingWWW(request.url) || succeedRequest.contains(request.url)) return;
 
   if (isBundleUrl(request.url)) {
@@ -408,7 +439,65 @@ void DownloadManager::download(WWWRequest request) {
 
 void DownloadManager::addRequestToWaitingList(WWWRequest request) {
   if (succeedRequest.contains(request.url) || isInWaitingList(request.url)) return;
-  waitingRequests.Insert(std::move(request));
+  Admit(std::move(request));
+}
+
+// --- Readiness -----------------------------------------------------------------
+//
+// A waiting bundle request is ready once every ancestor of its chain is in
+// succeedRequest. Each waiting request remembers how many ancestors, farthest
+// first, it has seen finished and waits in `blockedOn_` under the first one
+// it has not; when that one finishes, it moves on to the next. So a finish
+// costs work only for the requests that waited for it, and a frame starts
+// requests straight from `readyRequests_`. A finished URL that is forgotten
+// (DisposeWWW) can make requests unready again; that rare case recomputes all.
+
+void DownloadManager::Admit(WWWRequest&& request) {
+  request.admission = nextAdmission_++;
+  request.finishedAncestors = 0;
+  AdvanceReadiness(waitingRequests.Insert(std::move(request)));
+}
+
+void DownloadManager::AdvanceReadiness(internal::WaitingList::iterator waiting) {
+  WWWRequest& request = *waiting;
+  if (request.bundleData != nullptr) {
+    const std::vector<const BundleEntry*>& chain = EntryOf(*request.bundleData).chain;
+    while (request.finishedAncestors < chain.size()) {
+      const std::string& ancestorUrl = BundleUrl(*chain[request.finishedAncestors]);
+      if (!succeedRequest.contains(ancestorUrl)) {
+        blockedOn_[ancestorUrl].push_back({request.url, request.admission});
+        return;
+      }
+      ++request.finishedAncestors;
+    }
+  }
+  readyRequests_.emplace(ReadyKey{-std::int64_t{request.priority}, request.admission}, waiting);
+}
+
+void DownloadManager::OnFinished(const std::string& url) {
+  const auto blocked = blockedOn_.find(url);
+  if (blocked == blockedOn_.end()) return;
+  const std::vector<Blocked> waiters = std::move(blocked->second);
+  blockedOn_.erase(blocked);
+  for (const Blocked& waiter : waiters) {
+    const auto waiting = waitingRequests.Find(waiter.url);
+    if (waiting != waitingRequests.end() && waiting->admission == waiter.admission)
+      AdvanceReadiness(waiting);
+  }
+}
+
+void DownloadManager::RecomputeReadiness() {
+  readyRequests_.clear();
+  blockedOn_.clear();
+  for (auto waiting = waitingRequests.begin(); waiting != waitingRequests.end(); ++waiting) {
+    waiting->finishedAncestors = 0;
+    AdvanceReadiness(waiting);
+  }
+}
+
+WWWRequest DownloadManager::TakeWaiting(internal::WaitingList::iterator waiting) {
+  readyRequests_.erase(ReadyKey{-std::int64_t{waiting->priority}, waiting->admission});
+  return waitingRequests.Extract(waiting);
 }
 
 bool DownloadManager::isInWaitingList(std::string_view url) const {
@@ -425,7 +514,7 @@ bool DownloadManager::isInBeforeInitList(std::string_view url) const {
 
 void DownloadManager::WithdrawConfigured(const std::string& canonicalUrl) {
   const auto waiting = waitingRequests.Find(canonicalUrl);
-  if (waiting != waitingRequests.end()) waitingRequests.Extract(waiting);
+  if (waiting != waitingRequests.end()) TakeWaiting(waiting);
   const auto running = processingRequest.find(canonicalUrl);
   if (running != processingRequest.end()) {
     running->second.www->Dispose();
@@ -439,7 +528,8 @@ void DownloadManager::StopDownload(std::string_view url) {
     if (parked != requestedBeforeInit.end()) requestedBeforeInit.Extract(parked);
     return;
   }
-  WithdrawConfigured(formatUrl(url));
+  if (const std::optional<std::string> canonical = CanonicalUrl(url))
+    WithdrawConfigured(*canonical);
 }
 
 void DownloadManager::DisposeWWW(std::string_view url) {
@@ -447,19 +537,26 @@ void DownloadManager::DisposeWWW(std::string_view url) {
     StopDownload(url);
     return;
   }
-  const std::string canonical = formatUrl(url);
-  WithdrawConfigured(canonical);
+  const std::optional<std::string> canonical = CanonicalUrl(url);
+  if (!canonical) return;
+  WithdrawConfigured(*canonical);
+  bool forgotFinished = false;
   for (auto* filed : {&succeedRequest, &failedRequest}) {
-    const auto found = filed->find(canonical);
+    const auto found = filed->find(*canonical);
     if (found == filed->end()) continue;
     found->second.www->Dispose();
+    forgotFinished = forgotFinished || filed == &succeedRequest;
     filed->erase(found);
   }
+  // Requests that counted on it having finished wait for it again.
+  if (forgotFinished) RecomputeReadiness();
 }
 
 void DownloadManager::StopAll() {
   requestedBeforeInit.Clear();
   waitingRequests.Clear();
+  readyRequests_.clear();
+  blockedOn_.clear();
   for (auto& [url, request] : processingRequest) request.www->Dispose();
   processingRequest.clear();
 }
@@ -468,29 +565,34 @@ void DownloadManager::StopAll() {
 
 bool DownloadManager::IsUrlRequested(std::string_view url) {
   if (!ConfigLoaded()) return isInBeforeInitList(url);
-  const std::string canonical = formatUrl(url);
-  return isDownloadingWWW(canonical) || succeedRequest.contains(canonical) ||
-         failedRequest.contains(canonical);
+  const std::optional<std::string> canonical = CanonicalUrl(url);
+  return canonical && (isDownloadingWWW(*canonical) || succeedRequest.contains(*canonical) ||
+                       failedRequest.contains(*canonical));
 }
 
 bool DownloadManager::IsLoaded(std::string_view url) {
   if (!ConfigLoaded()) return false;
-  const std::string canonical = formatUrl(url);
-  return succeedRequest.contains(canonical) || failedRequest.contains(canonical);
+  const std::optional<std::string> canonical = CanonicalUrl(url);
+  return canonical && (succeedRequest.contains(*canonical) || failedRequest.contains(*canonical));
 }
 
 Engine::IDownloadHandle* DownloadManager::GetWWW(std::string_view url) {
   if (!ConfigLoaded()) return nullptr;
-  const std::string canonical = formatUrl(url);
-  const auto finished = succeedRequest.find(canonical);
+  const std::optional<std::string> canonical = CanonicalUrl(url);
+  if (!canonical) return nullptr;
+  const auto finished = succeedRequest.find(*canonical);
   if (finished == succeedRequest.end()) return nullptr;
-  if (isBundleUrl(canonical)) prepareDependBundles(stripBundleSuffix(url));
+  // The filed record knows its bundle whatever spelling the caller used.
+  if (isBundleUrl(*canonical) && finished->second.bundleData != nullptr)
+    prepareDependBundles(EntryOf(*finished->second.bundleData));
   return finished->second.www.get();
 }
 
 std::optional<std::string> DownloadManager::GetError(std::string_view url) {
   if (!ConfigLoaded()) return std::nullopt;
-  const auto failed = failedRequest.find(formatUrl(url));
+  const std::optional<std::string> canonical = CanonicalUrl(url);
+  if (!canonical) return std::nullopt;
+  const auto failed = failedRequest.find(*canonical);
   if (failed == failedRequest.end()) return std::nullopt;
   return failed->second.www->Error();
 }
@@ -523,7 +625,10 @@ void DownloadManager::CollectResults() {
       finishedScratch_.push_back(it);
     }
   }
-  for (const auto it : finishedScratch_) succeedRequest.insert(processingRequest.extract(it));
+  for (const auto it : finishedScratch_) {
+    const auto inserted = succeedRequest.insert(processingRequest.extract(it));
+    OnFinished(inserted.position->first);
+  }
   for (const auto it : failedScratch_) {
     auto node = processingRequest.extract(it);
     // An older failed record of the URL stays; this one is dropped.
@@ -534,19 +639,13 @@ void DownloadManager::CollectResults() {
 void DownloadManager::StartWaitingRequests() {
   const BMConfiger& settings = *bmConfiger;
   const auto limit = static_cast<std::int64_t>(settings.downloadThreadsCount);
-  for (auto it = waitingRequests.begin(); it != waitingRequests.end();) {
-    if (static_cast<std::int64_t>(processingRequest.size()) >= limit) break;
-    const bool ready = it->bundleData == nullptr || isBundleDependenciesReady(*it->bundleData);
-    if (!ready) {
-      ++it;
-      continue;
-    }
-    const auto next = std::next(it);
-    WWWRequest request = waitingRequests.Extract(it);
+  // The ready requests in list order: the same ones, in the same order, as a
+  // walk of the whole list testing each for readiness would start.
+  while (!readyRequests_.empty() && static_cast<std::int64_t>(processingRequest.size()) < limit) {
+    WWWRequest request = TakeWaiting(readyRequests_.begin()->second);
     request.CreatWWW(settings);
     std::string key = request.url;
     processingRequest.try_emplace(std::move(key), std::move(request));
-    it = next;
   }
 }
 
@@ -581,11 +680,17 @@ Engine::Routine DownloadManager::WaitDownloadSteps(Engine::ComponentRef<Download
   std::string canonical;
   {
     DownloadManager& manager = *self;
+    std::optional<std::string> formatted = manager.CanonicalUrl(url);
+    if (!formatted) {
+      Platform::Log::Error("Cannot download [" + url +
+                           "]. It is not a valid URL, even with its special characters encoded.");
+      co_return;
+    }
     WWWRequest request;
     request.requestString = url;
-    request.url = manager.formatUrl(url);
+    request.url = *formatted;
     request.priority = priority;
-    canonical = request.url;
+    canonical = std::move(*formatted);
     manager.download(std::move(request));
   }
   for (DownloadManager* manager = self.Get(); manager && manager->isDownloadingWWW(canonical);
@@ -600,11 +705,19 @@ float DownloadManager::ProgressOfBundles(std::span<const std::string> bundlefile
   if (!ConfigLoaded()) return 0;
   const std::string ending = "." + bmConfiger->bundleSuffix;
 
-  // Every bundle once: its ancestors first, then itself.
+  // Every bundle once: its ancestors first, then itself. A chain holds the
+  // chain of each of its members, so the walk stops at the first ancestor
+  // seen already (nearest first) and adds the rest farthest first: the same
+  // order as adding every ancestor, in time linear in the names added.
   std::vector<std::string_view> names;
   std::unordered_set<std::string_view> seen;
   const auto add = [&](std::string_view name) {
     if (seen.insert(name).second) names.push_back(name);
+  };
+  const auto addChain = [&](const std::vector<const BundleEntry*>& chain) {
+    std::size_t unseen = chain.size();
+    while (unseen > 0 && !seen.contains(chain[unseen - 1]->data->name)) --unseen;
+    for (std::size_t i = unseen; i < chain.size(); ++i) add(chain[i]->data->name);
   };
   for (const std::string& file : bundlefiles) {
     if (!Platform::Text::EndsWithIgnoreCase(file, ending)) {
@@ -613,7 +726,7 @@ float DownloadManager::ProgressOfBundles(std::span<const std::string> bundlefile
       continue;
     }
     const std::string_view name = FileNameWithoutExtension(file);
-    for (const BundleEntry* ancestor : *getDependList(name)->ancestors) add(ancestor->data->name);
+    addChain(*getDependList(name)->ancestors);
     add(name);
   }
 
@@ -626,11 +739,16 @@ float DownloadManager::ProgressOfBundles(std::span<const std::string> bundlefile
                            "]. It's not such bundle in bundle build states list.");
       continue;
     }
-    const std::int64_t size = state->second->size;
+    // A size left at its default of -1 weighs nothing rather than pulling
+    // the total down (which could lift the result above 1).
+    const std::int64_t size = std::max<std::int64_t>(state->second->size, 0);
     total += size;
     const auto entry = bundleDict.find(name);
     std::string unlisted;  // the URL of a name the bundle list lacks
-    if (entry == bundleDict.end()) unlisted = formatUrl(BundleRequestString(name));
+    if (entry == bundleDict.end()) {
+      const std::string request = BundleRequestString(name);
+      unlisted = CanonicalUrl(request).value_or(request);
+    }
     const std::string& url = entry != bundleDict.end() ? BundleUrl(*entry->second) : unlisted;
     if (const auto running = processingRequest.find(url); running != processingRequest.end()) {
       done += static_cast<std::int64_t>(running->second.www->Progress() * static_cast<float>(size));

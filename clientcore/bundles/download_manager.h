@@ -12,7 +12,12 @@
 // parked and never started; queries answer from the parked list or nothing.
 //
 // Requests. StartDownload(url) files a request under the canonical absolute
-// URL of `url` (relative requests resolve against the root). A bundle is
+// URL of `url` (relative requests resolve against the root). A request text
+// is first made a URI reference the way web clients do (bytes a URI cannot
+// hold, such as a blank or a non-ASCII letter, are percent-encoded), so
+// "my bundle.assetBundle" is a request like any other; a text that still is
+// no URI (a bad port, say) is refused with a logged error by StartDownload,
+// and answers false or none to the queries. A bundle is
 // requested as its name, "." and the bundle suffix; its parent chain is queued
 // first, farthest first, each at its own configured priority, and the bundle
 // starts only once every ancestor has finished. Waiting requests run in
@@ -23,7 +28,9 @@
 // "Download <url> failed for <n> times.\nError: <error>" and files the request
 // as failed), and starts waiting requests, in list order, while fewer than
 // `downloadThreadsCount` run. A request whose parents are not ready keeps its
-// place; requests behind it may start first.
+// place; requests behind it may start first. Readiness is tracked as it
+// changes (a request becomes ready when the last of its unfinished ancestors
+// finishes), so a frame looks only at requests that are ready to start.
 //
 //   auto& manager = Client::DownloadManager::Instance();
 //   manager.StartDownload("ui/main.assetBundle");
@@ -37,6 +44,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -86,7 +94,8 @@ class DownloadManager final : public Engine::Component {
   // configured one, 0 for other files). A URL already waiting, running or
   // finished is left as it is, priority included.
   // Throws Platform::KeyNotFoundException when a bundle to queue has no build
-  // state (parents queued before it stay queued).
+  // state (parents queued before it stay queued). A text that is no URI even
+  // once encoded is refused with a logged error.
   void StartDownload(std::string_view url, std::int32_t priority = -1);
   // Withdraws a waiting or running request; finished and failed ones stay.
   void StopDownload(std::string_view url);
@@ -189,8 +198,10 @@ class DownloadManager final : public Engine::Component {
   static std::optional<std::string> LoadText(std::string_view path);
   static std::shared_ptr<Engine::AssetBundle> LoadAssetBundleImmediate(const std::string& fullPath);
 
-  // Addressing.
+  // Addressing. formatUrl throws Platform::FormatException for a text that is
+  // no URI even once encoded; CanonicalUrl answers none for it instead.
   std::string formatUrl(std::string_view urlstr) const;
+  std::optional<std::string> CanonicalUrl(std::string_view urlstr) const;
   static bool isAbsoluteUrl(std::string_view url);
   std::optional<std::string> FormatPath(std::string_view file) const;
   bool isBundleUrl(std::string_view url) const;
@@ -213,10 +224,15 @@ class DownloadManager final : public Engine::Component {
   const BundleEntry& EntryOf(const BundleData& bundle) const {
     return bundleEntries_[static_cast<std::size_t>(&bundle - bundles->data())];
   }
-  bool isBundleDependenciesReady(const BundleData& bundle) const;
-  void prepareDependBundles(std::string_view bundleName);
+  void prepareDependBundles(const BundleEntry& entry);
   void CollectResults();
   void StartWaitingRequests();
+  // Readiness bookkeeping of the waiting list (see the file comment).
+  void Admit(WWWRequest&& request);
+  void AdvanceReadiness(internal::WaitingList::iterator waiting);
+  void OnFinished(const std::string& url);
+  void RecomputeReadiness();
+  WWWRequest TakeWaiting(internal::WaitingList::iterator waiting);
   const BundleBuildState& RequireBuildState(std::string_view bundleName) const;
   void WithdrawConfigured(const std::string& canonicalUrl);
 
@@ -243,6 +259,23 @@ class DownloadManager final : public Engine::Component {
   internal::StringMap<WWWRequest> failedRequest;
   internal::WaitingList waitingRequests;
   internal::RequestList requestedBeforeInit;
+
+  // The base relative requests resolve against: the root URL and "/", or the
+  // root URL alone when the configured root had an empty path (its canonical
+  // form gained the "/" already).
+  std::string requestBase_;
+  // Waiting requests that may start now, in list order: the list runs in
+  // descending priority and admission order within one priority.
+  using ReadyKey = std::pair<std::int64_t, std::uint64_t>;  // (-priority, admission)
+  std::map<ReadyKey, internal::WaitingList::iterator> readyRequests_;
+  // Waiting requests by the ancestor URL their readiness waits for; entries
+  // of requests withdrawn meanwhile are skipped by their admission number.
+  struct Blocked {
+    std::string url;
+    std::uint64_t admission;
+  };
+  internal::StringMap<std::vector<Blocked>> blockedOn_;
+  std::uint64_t nextAdmission_ = 0;
 
   // Scratch space of the frame step, kept to avoid allocating every frame.
   std::vector<internal::StringMap<WWWRequest>::iterator> finishedScratch_;

@@ -79,6 +79,14 @@ class CountingBackend final : public Engine::IDownloadBackend {
     return std::make_unique<Handle>(scripted_->DownloadCached(url, version, crc),
                                     bundleRequests_[url]);
   }
+  std::unique_ptr<Engine::IDownloadHandle> Begin(const std::string& url,
+                                                 const Engine::DownloadOptions& options) override {
+    return std::make_unique<Handle>(scripted_->Begin(url, options), bundleRequests_[url]);
+  }
+  Engine::CacheStatus QueryCache(const std::string& url, std::uint32_t version,
+                                 std::optional<std::uint32_t> crc) const override {
+    return scripted_->QueryCache(url, version, crc);
+  }
   void Pump() override { scripted_->Pump(); }
 
   int BundleRequests(const std::string& url) const {

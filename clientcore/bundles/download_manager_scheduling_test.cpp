@@ -118,8 +118,10 @@ TEST_F(SchedulingTest, HandlesUseTheCacheOnlyForBundlesWithBuildStates) {
     bool cached;
     std::optional<std::uint32_t> crc;
   };
+  // The CRC goes with every cached download as part of its key; useCRC
+  // decides whether the body is checked against it.
   const Case cases[] = {{"cache and CRC", true, true, true, 1001u},
-                        {"cache only", true, false, true, std::nullopt},
+                        {"cache only", true, false, true, 1001u},
                         {"no cache", false, true, false, std::nullopt}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -139,6 +141,7 @@ TEST_F(SchedulingTest, HandlesUseTheCacheOnlyForBundlesWithBuildStates) {
       EXPECT_EQ(transfers[0].Version(), 1u);
     }
     EXPECT_EQ(transfers[0].Crc(), c.crc);
+    EXPECT_EQ(transfers[0].ChecksCrc(), c.useCache && c.useCRC);
     EXPECT_FALSE(transfers[1].IsCached());
   }
 }
@@ -392,19 +395,22 @@ TEST_F(SchedulingTest, ParentChainWalks) {
             "Cannot find parent bundle [nobody], Please check your bundle config.");
 }
 
-TEST_F(SchedulingTest, MissingGrandparentIsReportedAtEveryWalk) {
-  auto& manager = Configure({{"parent", "gone"}, {"child", "parent"}});
+// Readiness is kept up to date as downloads finish, not walked every frame,
+// so the missing grandparent is reported when a request is admitted.
+TEST_F(SchedulingTest, MissingGrandparentIsReportedAtEveryAdmission) {
+  auto& manager = Configure({{"parent", "gone"}, {"child", "parent"}, {"other", "parent"}});
   manager.StartDownload("child.assetBundle");
   EXPECT_EQ(DownloadManagerPeer(manager).WaitingUrls(),
             (Strings{BundleUrl("parent"), BundleUrl("child")}));
   const std::string error = "Cannot find parent bundle [gone], Please check your bundle config.";
   EXPECT_EQ(Errors(), Strings{error});
-  Frame();  // parent's readiness walk reports again; it starts and fills the slot
-  EXPECT_EQ(Errors(), (Strings{error, error}));
+  Frame();
   Finish(BundleUrl("parent"));
-  Frame();  // child's walk and readiness
-  EXPECT_EQ(Errors(), (Strings{error, error, error}));
+  Frame();
   EXPECT_EQ(StartedUrls().back(), BundleUrl("child"));
+  EXPECT_EQ(Errors(), Strings{error}) << "no walk per frame";
+  manager.StartDownload("other.assetBundle");
+  EXPECT_EQ(Errors(), (Strings{error, error}));
 }
 
 TEST_F(SchedulingTest, CycleInTheParentLinksIsRefusedNamingIt) {

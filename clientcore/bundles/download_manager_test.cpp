@@ -288,12 +288,6 @@ TEST_F(AddressingTest, RequestsBecomeCanonicalAbsoluteUrls) {
   }
 }
 
-TEST_F(AddressingTest, RequestThatIsNoUriReferenceIsRaised) {
-  auto& manager = Configure({});
-  EXPECT_THROW(manager.StartDownload("my file.txt"), Platform::FormatException);
-  EXPECT_FALSE(manager.IsUrlRequested("my%20file.txt"));
-}
-
 TEST_F(AddressingTest, RootEndingInASlashDoublesItInRelativeRequests) {
   DownloadManager::SetManualUrl("http://cdn.test/x/");
   auto& manager = Configure({});

@@ -6,14 +6,19 @@ namespace Client {
 
 void WWWRequest::CreatWWW(const BMConfiger& settings) {
   ++triedTimes;
-  if (settings.useCache && bundleBuildState != nullptr) {
-    const auto version = static_cast<std::uint32_t>(bundleBuildState->version);
-    const std::optional<std::uint32_t> crc =
-        settings.useCRC ? std::optional<std::uint32_t>(bundleBuildState->crc) : std::nullopt;
-    www = Engine::Downloads::DownloadCached(url, version, crc);
-  } else {
+  if (bundleBuildState == nullptr) {
     www = Engine::Downloads::Download(url);
+    return;
   }
+  Engine::DownloadOptions options;
+  if (bundleBuildState->size >= 0)
+    options.size = static_cast<std::uint64_t>(bundleBuildState->size);
+  if (settings.useCache) {
+    options.cacheVersion = static_cast<std::uint32_t>(bundleBuildState->version);
+    options.crc = bundleBuildState->crc;
+    options.checkCrc = settings.useCRC;
+  }
+  www = Engine::Downloads::Download(url, options);
 }
 
 }  // namespace Client

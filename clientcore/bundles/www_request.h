@@ -24,9 +24,11 @@ namespace Client {
 class WWWRequest {
  public:
   // Starts a new transfer: counts the try, then makes a cached download keyed
-  // by the build state's version (with its CRC when `settings.useCRC`) when
-  // `settings.useCache` is on and the request has a build state, else a plain
-  // download. The new handle replaces the previous one.
+  // by the build state's version and CRC (the CRC checked when
+  // `settings.useCRC`) when `settings.useCache` is on and the request has a
+  // build state, else a plain download. A known size (0 or more) is passed
+  // on: a body of another length fails like any other error. The new handle
+  // replaces the previous one.
   void CreatWWW(const BMConfiger& settings);
 
   std::string requestString;
@@ -38,6 +40,12 @@ class WWWRequest {
   const BundleData* bundleData = nullptr;
   const BundleBuildState* bundleBuildState = nullptr;
   std::unique_ptr<Engine::IDownloadHandle> www;
+
+  // The manager's bookkeeping while the request waits: its admission number
+  // (list order within one priority) and how many ancestors of its parent
+  // chain, farthest first, are known to have finished.
+  std::uint64_t admission = 0;
+  std::size_t finishedAncestors = 0;
 };
 
 }  // namespace Client

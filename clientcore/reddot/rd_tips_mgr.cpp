@@ -17,7 +17,14 @@ RDTipsMgr& RDTipsMgr::Inst() {
   return *instance;
 }
 
+bool RDTipsMgr::Refused(std::string_view key) {
+  if (Utility::Trie::internal::IsAscii(key)) return false;
+  Platform::Log::Error("Red-dot key [" + std::string(key) + "] is not 7-bit ASCII; it is refused.");
+  return true;
+}
+
 void RDTipsMgr::Register(std::string_view key, const Listener& func) {
+  if (Refused(key)) return;
   Map::Node* node = redDotTips.FindWord(key);
   if (node == nullptr) node = redDotTips.Insert(key, Record(0, nullptr));
   if (node == nullptr || !func) return;
@@ -26,26 +33,21 @@ void RDTipsMgr::Register(std::string_view key, const Listener& func) {
 }
 
 void RDTipsMgr::Deregister(std::string_view key, const Listener& func) {
+  if (Refused(key)) return;
   const Map::Node* node = redDotTips.FindWord(key);
   if (node != nullptr && node->Record().actionList) node->Record().actionList->RemoveFirst(func);
 }
 
 void RDTipsMgr::Fresh(std::string_view key, std::int32_t dotNum) {
+  if (Refused(key)) return;
   const std::int32_t count = Enable ? dotNum : 0;
-  if (!key.empty() && Utility::Trie::internal::IsAscii(key)) {
+  if (!key.empty()) {
     FreshAscii(key, count);
     return;
   }
-  // The general steps: the analysed path for the lookup and the addition,
-  // text walks for the update and the notification.
+  // An empty key: the map's own steps log what is wrong and store nothing.
   Record record;
-  if (redDotTips.TryGetValue(key, record)) {
-    if (record.pointCount == count) return;
-    redDotTips.UpdateWord(key, Record(count, record.actionList));
-  } else {
-    redDotTips.Add(key, Record(count, nullptr));
-  }
-  Fire(key, count != 0);
+  if (!redDotTips.TryGetValue(key, record)) redDotTips.Add(key, Record(count, nullptr));
 }
 
 void RDTipsMgr::Fresh(std::string_view key, bool isShow) {
@@ -66,11 +68,6 @@ void RDTipsMgr::FreshAscii(std::string_view key, std::int32_t count) {
   FireFrom(*node, count != 0);
 }
 
-void RDTipsMgr::Fire(std::string_view key, bool isShow) {
-  const Map::Node* node = redDotTips.FindNode(key);
-  if (node != nullptr && node->IsTerminal()) FireFrom(*node, isShow);
-}
-
 // The key's own listeners, then those of each stored ancestor, nearest first.
 // Entries and lists are never removed, so the parent chain and the lists stay
 // valid while listeners run (and add entries).
@@ -89,11 +86,13 @@ ListenerList& RDTipsMgr::ListOf(Map::Node& node) {
 }
 
 std::int32_t RDTipsMgr::CanShowCount(std::string_view key) const {
+  if (Refused(key)) return 0;
   const auto sum = redDotTips.PrefixSummary(key);
   return sum ? static_cast<std::int32_t>(*sum) : 0;
 }
 
 void RDTipsMgr::DebugPrint(std::string_view key, bool logAll) const {
+  if (Refused(key)) return;
   auto nodes = redDotTips.GetTerminalChildren(key);
   if (nodes.IsNone()) {
     Platform::Log::Error(std::string("找不到的红点前缀").append(key));
@@ -115,6 +114,7 @@ void RDTipsMgr::DebugPrint(std::string_view key, bool logAll) const {
 
 std::vector<RDTipsMgr::StoredKey> RDTipsMgr::StoredKeys(std::string_view key) const {
   std::vector<StoredKey> keys;
+  if (Refused(key)) return keys;
   const Map::Node* start =
       Utility::Trie::internal::Walk(redDotTips.Root(), Utility::Trie::internal::CodeUnits(key));
   if (start == nullptr) return keys;

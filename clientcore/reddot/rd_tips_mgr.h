@@ -21,15 +21,12 @@
 // and are never removed. CanShowCount costs one walk of the key: every node
 // keeps the 32-bit wrapping sum of the counts below it.
 //
-// Keys are UTF-8 texts. Lookups and additions use the trie map's analysed
-// path and the other steps walk the text (see trie_map.h), as the registry has
-// always done; for a key with a non-ASCII character that means: it is stored
-// under its analysed path ("mé" as "m?") and shares that entry with every key
-// of the same analysed path; a refresh of it calls no listener (not even
-// those of its ASCII prefixes); a later refresh with another count changes
-// nothing; CanShowCount and DebugPrint of the key itself find nothing, while
-// its count still adds to the sums of its ASCII prefixes ("m"). Keep red-dot
-// keys ASCII.
+// Keys are 7-bit ASCII. A key with any other character is refused by every
+// operation with the logged error "Red-dot key [<key>] is not 7-bit ASCII;
+// it is refused.": nothing is stored, no listener is called or registered,
+// and CanShowCount answers 0. (The trie stores such a key under a lossy path
+// that its text walks never find, so accepting it would lose updates and
+// notifications without a word.)
 //
 // An empty key is handed to the map, which logs its messages; nothing is
 // stored and no listener is called.
@@ -132,8 +129,9 @@ class RDTipsMgr {
   };
   using Map = Utility::Trie::TrieMap<Record, PointCountSum>;
 
+  // Logs the refusal of a key outside 7-bit ASCII; true when refused.
+  static bool Refused(std::string_view key);
   void FreshAscii(std::string_view key, std::int32_t count);
-  void Fire(std::string_view key, bool isShow);
   static void FireFrom(const Map::Node& node, bool isShow);
   ListenerList& ListOf(Map::Node& node);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -295,19 +296,36 @@ TEST_F(RDTipsMgrTest, ListenersMayChangeOtherKeysAndRefreshThemNested) {
   EXPECT_EQ(registry_.CanShowCount("n"), 1);
 }
 
-TEST_F(RDTipsMgrTest, NonAsciiKeysKeepTheMapsSplitBetweenPathsAndWalks) {
-  const std::string key = "m\xc3\xa9";  // mé, stored as "m?"
+// A key outside 7-bit ASCII is refused by every operation, loudly: before,
+// its refresh was stored under a lossy path and its notification lost.
+TEST_F(RDTipsMgrTest, KeysOutsideSevenBitAsciiAreRefusedWithAnErrorNamingThem) {
+  const std::string key = "m\xc3\xa9";  // mé
+  const std::string refused = "Red-dot key [" + key + "] is not 7-bit ASCII; it is refused.";
   registry_.Register("m", m_.Make());
-  registry_.Fresh(key, 1);
-  EXPECT_THAT(journal_, IsEmpty()) << "the notification's text walk misses the key";
-  EXPECT_EQ(registry_.CanShowCount(key), 0);
-  EXPECT_EQ(registry_.CanShowCount("m?"), 1);
-  EXPECT_EQ(registry_.CanShowCount("m"), 1);
-  registry_.Fresh(key, 5);
-  EXPECT_EQ(registry_.CanShowCount("m"), 1) << "the update's text walk breaks off";
-  registry_.Fresh("m?", 6);
-  EXPECT_THAT(journal_, ElementsAre("m+"));
-  EXPECT_EQ(registry_.CanShowCount("m"), 6);
+  registry_.Fresh("m?", 3);  // the path the lossy mapping would have used
+  journal_.clear();
+  const struct {
+    const char* label;
+    std::function<void()> call;
+  } operations[] = {
+      {"fresh", [&] { registry_.Fresh(key, 1); }},
+      {"fresh bool", [&] { registry_.Fresh(key, true); }},
+      {"register", [&] { registry_.Register(key, mx_.Make()); }},
+      {"deregister", [&] { registry_.Deregister(key, m_.Make()); }},
+      {"count", [&] { EXPECT_EQ(registry_.CanShowCount(key), 0); }},
+      {"show", [&] { EXPECT_FALSE(registry_.CanShow(key)); }},
+      {"debug print", [&] { registry_.DebugPrint(key, true); }},
+      {"stored keys", [&] { EXPECT_TRUE(registry_.StoredKeys(key).empty()); }},
+  };
+  for (const auto& operation : operations) {
+    SCOPED_TRACE(operation.label);
+    ClearLog();
+    operation.call();
+    EXPECT_EQ(Errors(), std::vector<std::string>{refused});
+  }
+  EXPECT_THAT(journal_, IsEmpty()) << "no listener is called";
+  EXPECT_EQ(registry_.CanShowCount("m"), 3) << "nothing is stored";
+  EXPECT_EQ(registry_.StoredKeys(""), (std::vector<RDTipsMgr::StoredKey>{{"m", 0}, {"m?", 3}}));
 }
 
 TEST(RDTipsMgrInstTest, IsOneRegistryForTheProcess) {

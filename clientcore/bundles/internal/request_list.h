@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <map>
@@ -71,13 +72,14 @@ class WaitingList {
 
   // Inserts `request` before the first request of strictly lower priority.
   // REQUIRES: !Contains(request.url).
-  void Insert(WWWRequest&& request) {
+  iterator Insert(WWWRequest&& request) {
     const std::int32_t priority = request.priority;
     // Keys run in descending order, so this is the first lower priority.
     const auto lower = firstOfPriority_.upper_bound(priority);
     const iterator position = lower == firstOfPriority_.end() ? list_.end() : lower->second;
     const iterator inserted = list_.Insert(position, std::move(request));
     firstOfPriority_.try_emplace(priority, inserted);
+    return inserted;
   }
   iterator Find(std::string_view url) { return list_.Find(url); }
   WWWRequest Extract(iterator position) {

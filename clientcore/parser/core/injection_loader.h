@@ -23,6 +23,7 @@
 // Thread-safety: none; one thread at a time.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -130,9 +131,12 @@ class InjectionLoader {
     }
     return _injectableTypes;
   }
-  InjectedInstances<T> GetInjectedInstances(bool forceReload = false) {
+  // (Constrained to bool itself, so that an array of types never converts to it.)
+  template <std::same_as<bool> Bool>
+  InjectedInstances<T> GetInjectedInstances(Bool forceReload) {
     return GetInjectedInstances(GetInjectableTypes(forceReload));
   }
+  InjectedInstances<T> GetInjectedInstances() { return GetInjectedInstances(false); }
   InjectedInstances<T> GetInjectedInstances(
       std::span<const Platform::Types::TypeRef> injectableTypes) {
     internal::RequireContract(Platform::Types::TypeOf<T>(), typeid(T).name());

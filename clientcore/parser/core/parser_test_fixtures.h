@@ -4,6 +4,7 @@
 // registered class names (ParserCoreTest.IntParser, ...).
 #pragma once
 
+#include <atomic>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -16,6 +17,7 @@
 #include "clientcore/parser/core/basic_ut_parser.h"
 #include "clientcore/parser/core/generic_ut_parser.h"
 #include "clientcore/parser/core/iut_grammar_construct.h"
+#include "clientcore/parser/core/no_inject_attribute.h"
 #include "clientcore/parser/core/parser_input_exception.h"
 #include "clientcore/parser/core/plugin_registration.h"
 #include "clientcore/parser/core/text_processing.h"
@@ -112,7 +114,119 @@ class AdditionGrammar : public UnitTest::IUTGrammarConstruct {
   std::string_view TriggerCharacters() const override { return "+"; }
 };
 
-// Registers the fixture classes once per process; every test calls it first.
+// Types whose names exercise the type-name searches: case variants, the
+// default namespaces' order, and one full name in two assemblies.
+struct NameTypes {
+  TypeRef probe, probeUpper, engineGadget, engineUiGadget, widget, twinFirst, twinSecond;
+};
+
+inline const NameTypes& CoreTestNameTypes() {
+  static const NameTypes types = [] {
+    using Platform::Types::TypeKind;
+    Platform::Types::AssemblyBuilder first("ParserCoreTest.Names");
+    NameTypes t;
+    t.probe = first.Dynamic(TypeKind::Class, "ParserCoreTest.Names.Probe").Type();
+    t.probeUpper = first.Dynamic(TypeKind::Class, "ParserCoreTest.Names.PROBE").Type();
+    t.engineUiGadget = first.Dynamic(TypeKind::Class, "Engine.UI.Gadget").Type();
+    t.engineGadget = first.Dynamic(TypeKind::Class, "Engine.Gadget").Type();
+    t.widget = first.Dynamic(TypeKind::Class, "Velmor.Dranik.Widget").Type();
+    t.twinFirst = first.Dynamic(TypeKind::Class, "Velmor.Dranik.Twin").Type();
+    Platform::Types::AssemblyBuilder second("ParserCoreTest.Names.Second");
+    t.twinSecond = second.Dynamic(TypeKind::Class, "Velmor.Dranik.Twin").Type();
+    return t;
+  }();
+  return types;
+}
+
+// Discovery fixtures: parser classes that differ in how they are registered
+// and constructed, in the assembly "ParserCoreTest.Discovery".
+namespace Discovery {
+
+using UnitTest::IUTGrammarConstruct;
+using UnitTest::IUTParser;
+using UnitTest::RecursiveParser;
+
+// A parser that accepts nothing; the fixtures below differ in how they are
+// registered and constructed.
+class NullParser : public IUTParser {
+ public:
+  std::int32_t Priority() const override { return 0; }
+  bool CanParse(TypeRef) override { return false; }
+  BoxedValue Parse(std::string_view, TypeRef, const RecursiveParser&) override { return {}; }
+};
+
+inline std::atomic<int> firstConstructions{0};
+
+class DiscoveredFirst : public NullParser {
+ public:
+  DiscoveredFirst() { ++firstConstructions; }
+};
+class NeedsArgument : public NullParser {
+ public:
+  explicit NeedsArgument(int) {}
+};
+class Marked : public NullParser {};
+class SubOfMarked : public Marked {};
+class AbstractFixture : public IUTParser {
+ public:
+  std::int32_t Priority() const override { return 0; }
+};
+class ClosedGenericFixture : public UnitTest::GenericUTParser {
+ public:
+  ClosedGenericFixture()
+      : GenericUTParser(Platform::Types::Builtins().list.MakeGenericType({TypeOf<int>()})) {}
+
+ protected:
+  BoxedValue Parse(std::string_view, TypeRef) override { return {}; }
+};
+class NotGenericFixture : public UnitTest::GenericUTParser {
+ public:
+  NotGenericFixture() : GenericUTParser(TypeOf<int>()) {}
+
+ protected:
+  BoxedValue Parse(std::string_view, TypeRef) override { return {}; }
+};
+class NotAPlugin {};
+class DiscoveredGrammar : public IUTGrammarConstruct {
+ public:
+  std::int32_t Precedence() const override { return 0; }
+  bool Match(std::string_view, TypeRef) override { return false; }
+  BoxedValue Parse(std::string_view, TypeRef, const RecursiveParser&) override { return {}; }
+};
+class DiscoveredLast : public UnitTest::BasicUTParser<bool> {
+ protected:
+  bool Parse(std::string_view) override { return true; }
+};
+
+inline constexpr std::string_view kDiscovery = "ParserCoreTest.Discovery";
+
+}  // namespace Discovery
+
+inline void RegisterDiscoveryFixtures() {
+  using namespace Discovery;
+  using UnitTest::RegisterPluginClass;
+  Platform::Types::AssemblyBuilder a(kDiscovery);
+  RegisterPluginClass<DiscoveredFirst>(a, "ParserCoreTest.Discovery.DiscoveredFirst");
+  RegisterPluginClass<NeedsArgument>(a, "ParserCoreTest.Discovery.NeedsArgument")
+      .Constructor<int>();
+  RegisterPluginClass<Marked>(a, "ParserCoreTest.Discovery.Marked")
+      .Attribute(Platform::Types::Box(std::make_shared<UnitTest::NoInjectAttribute>()));
+  RegisterPluginClass<SubOfMarked, Marked>(a, "ParserCoreTest.Discovery.SubOfMarked");
+  RegisterPluginClass<AbstractFixture>(a, "ParserCoreTest.Discovery.AbstractFixture");
+  RegisterPluginClass<UnitTest::BasicUTParser<std::int16_t>>(
+      a, "ParserCoreTest.Discovery.BasicUTParserOfShort");
+  RegisterPluginClass<ClosedGenericFixture, UnitTest::GenericUTParser>(
+      a, "ParserCoreTest.Discovery.ClosedGenericFixture");
+  RegisterPluginClass<NotGenericFixture, UnitTest::GenericUTParser>(
+      a, "ParserCoreTest.Discovery.NotGenericFixture");
+  a.Class<NotAPlugin>("ParserCoreTest.Discovery.NotAPlugin").Constructor<>();
+  RegisterPluginClass<DiscoveredGrammar>(a, "ParserCoreTest.Discovery.DiscoveredGrammar");
+  RegisterPluginClass<DiscoveredLast>(a, "ParserCoreTest.Discovery.DiscoveredLast");
+}
+
+// Registers every fixture type once per process, in a fixed order, before
+// any test looks a type up by name (the type-name tables list the assemblies
+// loaded at their first use). Every test calls it first.
 inline void RegisterCoreTestAssembly() {
   static const bool registered = [] {
     UnitTest::RegisterParserCoreTypes();
@@ -123,6 +237,8 @@ inline void RegisterCoreTestAssembly() {
     UnitTest::RegisterPluginClass<ListParser, UnitTest::GenericUTParser>(
         assembly, "ParserCoreTest.ListParser");
     UnitTest::RegisterPluginClass<AdditionGrammar>(assembly, "ParserCoreTest.AdditionGrammar");
+    CoreTestNameTypes();
+    RegisterDiscoveryFixtures();
     return true;
   }();
   (void)registered;

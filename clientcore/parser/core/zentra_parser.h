@@ -101,7 +101,10 @@ class ZentraParser {
   // int[,]), tuple ((int, string)) and optional (int?) forms, nested. Throws
   // Platform::TypeLoadException "No type of name 'X' could be found in the
   // specified assemblies and namespaces." when nothing has that name, and the
-  // facility's argument errors for forms a type does not allow.
+  // facility's argument errors for forms a type does not allow. The tables
+  // list the assemblies loaded at the first call; each thread remembers the
+  // names it resolved (and their parts), so the answer for a name is fixed at
+  // its first success and later calls cost one hash probe.
   static Platform::Types::TypeRef ParseType(std::string_view typeName);
   // The namespaces tried for a name given without its namespace, in order.
   static std::span<const std::string> GetAllNamespaces();

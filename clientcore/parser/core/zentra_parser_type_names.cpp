@@ -74,7 +74,11 @@ const TypeNameTables& Tables() {
   return tables;
 }
 
+// The longest short name ("decimal", "ushort"): longer texts skip the lookup.
+constexpr std::size_t kLongestShortName = 7;
+
 TypeRef ShortName(const TypeNameTables& tables, std::string_view name) {
+  if (name.size() > kLongestShortName) return {};
   auto found = tables._reverseTypeDisplayNames.find(name);
   return found == tables._reverseTypeDisplayNames.end() ? TypeRef() : found->second;
 }
@@ -119,6 +123,17 @@ TypeRef GetTypeFromAssemblies(const TypeNameTables& tables, std::string_view typ
   return {};
 }
 
+// The type each name resolved to, per thread (so lookups need no lock). The
+// tables never change once built and made types are interned, so a name
+// resolves to the same type every time registration is finished: remembering
+// it changes no answer and spares the forms, the scoped splits and the
+// searches on every later resolution of the name (or of a part of a longer
+// name). Failures are not remembered. Like every parser cache it only grows,
+// by one entry per distinct name and part of a name.
+using ResolvedNames =
+    std::unordered_map<std::string, TypeRef, internal::TextKeyHash, std::equal_to<>>;
+thread_local ResolvedNames resolvedNames;
+
 std::atomic<int> maxTypeNameDepth{ZentraParser::kDefaultMaxTypeNameDepth};
 thread_local int typeNameDepth = 0;
 
@@ -138,6 +153,14 @@ class TypeNameDepthGuard {
   TypeNameDepthGuard& operator=(const TypeNameDepthGuard&) = delete;
 };
 
+// The four searches, each stopping at the first hit; the last one throws.
+TypeRef SearchBaseCase(const TypeNameTables& tables, std::string_view typeName) {
+  if (TypeRef type = GetTypeFromAssemblies(tables, typeName, false)) return type;
+  if (TypeRef type = GetTypeFromAssemblies(tables, typeName, false, false)) return type;
+  if (TypeRef type = GetTypeFromAssemblies(tables, typeName, true)) return type;
+  return GetTypeFromAssemblies(tables, typeName, true, true);
+}
+
 }  // namespace
 
 int ZentraParser::GetMaxTypeNameDepth() { return maxTypeNameDepth.load(std::memory_order_relaxed); }
@@ -152,12 +175,22 @@ std::span<const std::string> ZentraParser::GetAllNamespaces() { return Tables().
 
 TypeRef ZentraParser::ParseType(std::string_view typeName) {
   TypeNameDepthGuard depth;
-  return ParseTypeAtDepth(typeName);
+  if (auto known = resolvedNames.find(typeName); known != resolvedNames.end()) return known->second;
+  const TypeRef type = ParseTypeAtDepth(typeName);
+  resolvedNames.emplace(std::string(typeName), type);
+  return type;
+}
+
+// Whether the text may begin or end with white space: an ASCII character
+// other than a space or control character rules that out at that end.
+static bool MayNeedTrim(std::string_view text) {
+  auto plain = [](char c) { return static_cast<unsigned char>(c) > 0x20 && c < 0x7f; };
+  return text.empty() || !plain(text.front()) || !plain(text.back());
 }
 
 TypeRef ZentraParser::ParseTypeAtDepth(std::string_view typeName) {
   const TypeNameTables& tables = Tables();
-  const std::string_view name = Platform::Text::Trim(typeName);
+  const std::string_view name = MayNeedTrim(typeName) ? Platform::Text::Trim(typeName) : typeName;
   if (TypeRef type = ShortName(tables, name)) return type;
   if (IsTupleName(tables, name)) return ParseTupleType(name);
   if (IsArrayName(tables, name)) return ParseArrayType(name);
@@ -212,14 +245,17 @@ TypeRef ZentraParser::ParseGenericType(std::string_view typeName) {
       TextProcessing::ReduceScope(typeName.substr(angle), '<', '>', -1);
   const std::vector<std::string_view> argumentNames = TextProcessing::SplitScoped(arguments, ',');
   const std::size_t arity = std::max<std::size_t>(1, argumentNames.size());
-  const TypeRef definition = ParseType(fmt::format("{0}`{1}", head, arity));
+  std::string definitionName;  // "{head}`{arity}"
+  definitionName.reserve(head.size() + 4);
+  definitionName.append(head).append("`").append(std::to_string(arity));
+  const TypeRef definition = ParseType(definitionName);
   bool allBlank = true;
   for (std::string_view argument : argumentNames)
     allBlank = allBlank && Platform::Text::IsBlank(argument);
   if (allBlank) return definition;
-  std::vector<TypeRef> argumentTypes;
-  argumentTypes.reserve(argumentNames.size());
-  for (std::string_view argument : argumentNames) argumentTypes.push_back(ParseType(argument));
+  std::vector<TypeRef> argumentTypes(argumentNames.size());
+  for (std::size_t k = 0; k < argumentNames.size(); ++k)
+    argumentTypes[k] = ParseType(argumentNames[k]);
   return definition.MakeGenericType(argumentTypes);
 }
 
@@ -230,11 +266,7 @@ TypeRef ZentraParser::ParseNullableType(std::string_view typeName) {
 }
 
 TypeRef ZentraParser::ParseTypeBaseCase(std::string_view typeName) {
-  const TypeNameTables& tables = Tables();
-  if (TypeRef type = GetTypeFromAssemblies(tables, typeName, false)) return type;
-  if (TypeRef type = GetTypeFromAssemblies(tables, typeName, false, false)) return type;
-  if (TypeRef type = GetTypeFromAssemblies(tables, typeName, true)) return type;
-  return GetTypeFromAssemblies(tables, typeName, true, true);
+  return SearchBaseCase(Tables(), typeName);
 }
 
 }  // namespace UnitTest

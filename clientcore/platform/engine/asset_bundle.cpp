@@ -37,7 +37,7 @@ class ZipAssetBundle final : public AssetBundle {
     std::uint64_t size;
   };
 
-  ZipAssetBundle(std::vector<std::uint8_t> bytes, ZipPtr archive, std::vector<Entry> entries)
+  ZipAssetBundle(AssetBundle::SharedBytes bytes, ZipPtr archive, std::vector<Entry> entries)
       : bytes_(std::move(bytes)),
         archive_(std::move(archive)),
         entries_(std::move(entries)),
@@ -132,7 +132,7 @@ class ZipAssetBundle final : public AssetBundle {
     return std::nullopt;
   }
 
-  std::vector<std::uint8_t> bytes_;  // the archive; libzip reads from it
+  AssetBundle::SharedBytes bytes_;  // the archive; libzip reads from it
   ZipPtr archive_;
   std::vector<Entry> entries_;
   std::vector<std::optional<std::vector<std::uint8_t>>> loaded_;
@@ -148,6 +148,20 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_
 
 BundleLoadResult AssetBundle::TryLoadFromMemory(std::vector<std::uint8_t> bytes,
                                                 std::uint64_t maxEntrySize) {
+  return TryLoadFromShared(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)),
+                           maxEntrySize);
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromShared(SharedBytes bytes,
+                                                         std::uint64_t maxEntrySize) {
+  BundleLoadResult result = TryLoadFromShared(std::move(bytes), maxEntrySize);
+  if (!result.bundle) LogLoadFailure(result.reason);
+  return std::move(result.bundle);
+}
+
+BundleLoadResult AssetBundle::TryLoadFromShared(SharedBytes shared, std::uint64_t maxEntrySize) {
+  static const std::vector<std::uint8_t> kNoBytes;
+  const std::vector<std::uint8_t>& bytes = shared ? *shared : kNoBytes;
   auto refuse = [](std::string reason) { return BundleLoadResult{nullptr, std::move(reason)}; };
   zip_error_t error;
   zip_error_init(&error);
@@ -193,7 +207,7 @@ BundleLoadResult AssetBundle::TryLoadFromMemory(std::vector<std::uint8_t> bytes,
     entries.push_back({std::move(name), static_cast<zip_uint64_t>(i), stat.size});
   }
   return {
-      std::make_shared<ZipAssetBundle>(std::move(bytes), std::move(archive), std::move(entries)),
+      std::make_shared<ZipAssetBundle>(std::move(shared), std::move(archive), std::move(entries)),
       {}};
 }
 

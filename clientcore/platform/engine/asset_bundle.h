@@ -45,6 +45,13 @@ class AssetBundle {
   // For callers that report failures in their own words.
   [[nodiscard]] static BundleLoadResult TryLoadFromMemory(
       std::vector<std::uint8_t> bytes, std::uint64_t maxEntrySize = kDefaultMaxEntrySize);
+  // Bytes a bundle shares with their owner (a download handle), so that a
+  // loaded bundle adds no copy of its archive.
+  using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+  static std::shared_ptr<AssetBundle> LoadFromShared(
+      SharedBytes bytes, std::uint64_t maxEntrySize = kDefaultMaxEntrySize);
+  [[nodiscard]] static BundleLoadResult TryLoadFromShared(
+      SharedBytes bytes, std::uint64_t maxEntrySize = kDefaultMaxEntrySize);
   // The same for a file; nullptr when it is missing or no valid bundle.
   static std::shared_ptr<AssetBundle> LoadFromFile(const std::filesystem::path& path);
   static std::shared_ptr<AssetBundle> LoadFromFile(const std::filesystem::path& path,

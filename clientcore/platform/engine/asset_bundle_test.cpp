@@ -77,6 +77,17 @@ TEST_F(AssetBundleTest, LooksUpAssetsByNameOrByFileNameWithoutExtension) {
   EXPECT_THAT(log.Entries(), IsEmpty());
 }
 
+TEST_F(AssetBundleTest, BundleFromSharedBytesReadsThemWithoutACopy) {
+  auto bytes = std::make_shared<const std::vector<std::uint8_t>>(ConfigBundle());
+  std::shared_ptr<AssetBundle> bundle = AssetBundle::LoadFromShared(bytes);
+  ASSERT_NE(bundle, nullptr);
+  EXPECT_EQ(bytes.use_count(), 2);  // the bundle holds these very bytes
+  bytes.reset();                    // and keeps them alive for its lookups
+  EXPECT_THAT(bundle->LoadText("BMConfiger"), Optional(std::string("{}")));
+  bundle->Unload();
+  EXPECT_EQ(AssetBundle::TryLoadFromShared(nullptr).bundle, nullptr);
+}
+
 TEST_F(AssetBundleTest, RepeatedLoadsGiveTheSameAsset) {
   std::shared_ptr<AssetBundle> bundle = AssetBundle::LoadFromMemory(ConfigBundle());
   EXPECT_EQ(bundle->LoadText("BMConfiger"), bundle->LoadText("BMConfiger"));

@@ -104,7 +104,7 @@ std::unique_ptr<IDownloadHandle> CurlDownloadBackend::Begin(const std::string& u
 
 CacheStatus CurlDownloadBackend::QueryCache(const std::string& url, std::uint32_t version,
                                             std::optional<std::uint32_t> crc) const {
-  return cache_ ? cache_->Query(url, version, crc) : CacheStatus{};
+  return cache_ ? cache_->Query({url, version, crc}) : CacheStatus{};
 }
 
 std::unique_ptr<IDownloadHandle> CurlDownloadBackend::Start(internal::DownloadRequest request) {
@@ -124,21 +124,23 @@ void CurlDownloadBackend::Publish() {
     internal::DownloadState& state = *result.state;
     if (state.disposed.load()) continue;
     state.error = std::move(result.error);
-    state.bytes = std::move(result.bytes);
+    state.bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(result.bytes));
     state.done = true;
   }
-  if (unfinished_.size() >= pruneAt_) {
-    std::erase_if(unfinished_, [](const auto& weak) {
-      auto state = weak.lock();
-      return !state || state->done;
-    });
-    pruneAt_ = std::max<std::size_t>(64, 2 * unfinished_.size());
-  }
+  // Every answer of a handle, progress included, changes here and only here.
+  std::erase_if(unfinished_, [](const std::weak_ptr<internal::DownloadState>& weak) {
+    const auto state = weak.lock();
+    if (!state || state->done) return true;
+    state->shownExpected = state->expected.load(std::memory_order_relaxed);
+    state->shownReceived = state->received.load(std::memory_order_relaxed);
+    return false;
+  });
 }
 
 std::size_t CurlDownloadBackend::ClearOtherVersions(const std::string& url,
-                                                    std::uint32_t keepVersion) {
-  return cache_ ? cache_->ClearOtherVersions(url, keepVersion) : 0;
+                                                    std::uint32_t keepVersion,
+                                                    std::optional<std::uint32_t> keepCrc) {
+  return cache_ ? cache_->ClearOtherVersions({url, keepVersion, keepCrc}) : 0;
 }
 
 }  // namespace Engine

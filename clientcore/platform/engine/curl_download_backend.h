@@ -85,6 +85,8 @@ class CurlDownloadBackend final : public IDownloadBackend {
     // A PEM file of extra certificate authorities trusted beside the system's.
     std::filesystem::path caFile{};
     long maxRedirects = 10;
+    // A body without an expected size that grows past this is cut off.
+    std::uint64_t maxBodySize = std::uint64_t{1} << 30;
     Driver driver = Driver::kWorkerThread;
   };
 
@@ -112,9 +114,12 @@ class CurlDownloadBackend final : public IDownloadBackend {
                          std::optional<std::uint32_t> crc) const override;
   void Pump() override;
 
-  // Removes the cached versions of `url` other than `keepVersion` and answers
-  // how many were removed. Does file-system work on the calling thread.
-  std::size_t ClearOtherVersions(const std::string& url, std::uint32_t keepVersion);
+  // Removes the cached versions of `url` other than (keepVersion, keepCrc),
+  // with their kept partial bytes, and answers how many entries were removed.
+  // A cached download does this by itself once it succeeded; this is for
+  // clean-ups of the caller's own. Does file-system work on the calling thread.
+  std::size_t ClearOtherVersions(const std::string& url, std::uint32_t keepVersion,
+                                 std::optional<std::uint32_t> keepCrc = std::nullopt);
 
   const Settings& GetSettings() const { return settings_; }
   // The cache, or nullptr when it could not be opened.
@@ -130,9 +135,9 @@ class CurlDownloadBackend final : public IDownloadBackend {
   std::unique_ptr<internal::DownloadCacheWorkers> disk_;
   std::unique_ptr<internal::CurlTransferLoop> loop_;
   std::jthread worker_;
-  // Every download not yet seen finished, for the shutdown; pruned as it grows.
+  // Every download not yet seen finished: its progress is shown each frame,
+  // and the shutdown ends it.
   std::vector<std::weak_ptr<internal::DownloadState>> unfinished_;
-  std::size_t pruneAt_ = 64;
 };
 
 }  // namespace Engine

@@ -61,6 +61,13 @@ class CurlDownloadBackendTest : public testing::TestWithParam<Driver> {
     return handle;
   }
 
+  std::unique_ptr<IDownloadHandle> FetchWith(const std::string& url,
+                                             const DownloadOptions& options) {
+    auto handle = backend_->Begin(url, options);
+    Finish(*handle);
+    return handle;
+  }
+
   std::unique_ptr<IDownloadHandle> FetchCached(const std::string& url, std::uint32_t version,
                                                std::optional<std::uint32_t> crc = std::nullopt) {
     auto handle = backend_->DownloadCached(url, version, crc);
@@ -96,6 +103,18 @@ TEST_P(CurlDownloadBackendTest, AnswersNothingBeforeTheFirstFrame) {
   EXPECT_EQ(handle->Progress(), 0.0f);
   EXPECT_TRUE(handle->Bytes().empty());
   EXPECT_EQ(handle->GetAssetBundle(), nullptr);
+}
+
+// The worker may have finished the transfer long before the next frame; the
+// handle still shows nothing of it, progress included, until Pump().
+TEST_P(CurlDownloadBackendTest, AnswersChangeOnlyAtAFrame) {
+  auto handle = backend_->Download(Source("quick.bin", PatternBytes(10)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(handle->IsDone());
+  EXPECT_EQ(handle->Progress(), 0.0f);
+  Finish(*handle);
+  EXPECT_EQ(handle->Progress(), 1.0f);
+  EXPECT_EQ(handle->Bytes(), PatternBytes(10));
 }
 
 TEST_P(CurlDownloadBackendTest, UnreachableOrRefusedUrlsAreErrors) {
@@ -149,33 +168,87 @@ TEST_P(CurlDownloadBackendTest, MatchingCrcIsStoredWrongCrcIsAnErrorAndStoresNot
   auto right = FetchCached(url, 1, good);
   EXPECT_EQ(right->Error(), "");
   EXPECT_EQ(right->Bytes(), content);
-  EXPECT_EQ(backend_->Cache()->Read(url, 1)->payload, content);
+  EXPECT_EQ(backend_->Cache()->Read({url, 1, good})->payload, content);
 }
 
 TEST_P(CurlDownloadBackendTest, HitFailingItsCrcIsEvictedAndDownloadedOnceMore) {
   const std::string url = Source("changing.bin", PatternBytes(2000, 1));
-  FetchCached(url, 1);
   const Bytes fresh = PatternBytes(3000, 2);
+  const std::uint32_t crc = Crc32Of(fresh);
+  // Stored unchecked under the configured CRC, with other bytes.
+  FetchWith(url, {.cacheVersion = 1, .crc = crc});
   Source("changing.bin", fresh);
 
-  auto again = FetchCached(url, 1, Crc32Of(fresh));
+  auto again = FetchCached(url, 1, crc);
   EXPECT_EQ(again->Error(), "");
   EXPECT_EQ(again->Bytes(), fresh);
-  EXPECT_EQ(backend_->Cache()->Read(url, 1)->payload, fresh);
+  EXPECT_EQ(backend_->Cache()->Read({url, 1, crc})->payload, fresh);
 }
 
 TEST_P(CurlDownloadBackendTest, HitAndSourceBothFailingTheCrcLeaveNothingCached) {
   const std::string url = Source("bad.bin", PatternBytes(2000, 1));
-  FetchCached(url, 1);
+  FetchWith(url, {.cacheVersion = 1, .crc = 0xdeadbeef});
   auto handle = FetchCached(url, 1, 0xdeadbeef);
   EXPECT_NE(handle->Error().find("CRC-32 mismatch: expected 0xdeadbeef"), std::string::npos);
-  EXPECT_FALSE(backend_->Cache()->Read(url, 1).has_value());
+  EXPECT_FALSE(backend_->Cache()->Read({url, 1, 0xdeadbeef}).has_value());
+}
+
+TEST_P(CurlDownloadBackendTest, AReusedVersionWithAnotherCrcNeverGetsTheOldBytes) {
+  const std::string url = Source("reused.bin", PatternBytes(2000, 1));
+  EXPECT_EQ(FetchWith(url, {.cacheVersion = 1, .crc = Crc32Of(PatternBytes(2000, 1))})->Bytes(),
+            PatternBytes(2000, 1));
+  Source("reused.bin", PatternBytes(2000, 2));  // version 1 again, other content
+  // Unchecked, as with the CRC check switched off: the key alone keeps them apart.
+  auto handle = FetchWith(url, {.cacheVersion = 1, .crc = Crc32Of(PatternBytes(2000, 2))});
+  EXPECT_EQ(handle->Error(), "");
+  EXPECT_EQ(handle->Bytes(), PatternBytes(2000, 2));
+}
+
+// Bodies whose length differs from the expected size fail; nothing is stored.
+TEST_P(CurlDownloadBackendTest, BodyOfAnotherLengthThanExpectedFails) {
+  struct Case {
+    std::size_t actual;
+    std::uint64_t expected;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {2000, 2048, "body of 2000 bytes where 2048 are expected"},
+      {2053, 2048, "body of 2053 bytes where 2048 are expected"},
+      {0, 1, "body of 0 bytes where 1 are expected"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.actual);
+    const std::string url = Source("sized.bin", PatternBytes(c.actual));
+    for (bool cached : {false, true}) {
+      SCOPED_TRACE(cached);
+      auto handle = FetchWith(
+          url, {.cacheVersion = cached ? std::optional(7u) : std::nullopt, .size = c.expected});
+      EXPECT_EQ(handle->Error(), c.error);
+      EXPECT_TRUE(handle->Bytes().empty());
+    }
+    EXPECT_TRUE(FilesUnder(CacheFolder()).empty());
+  }
+  const std::string url = Source("sized.bin", PatternBytes(2048));
+  EXPECT_EQ(FetchWith(url, {.cacheVersion = 7, .size = 2048})->Bytes(), PatternBytes(2048));
+}
+
+TEST_P(CurlDownloadBackendTest, BodyPastTheLimitIsCutOff) {
+  backend_.reset();
+  backend_ = std::make_unique<CurlDownloadBackend>(CurlDownloadBackend::Settings{
+      .cacheFolder = CacheFolder(), .maxBodySize = 100'000, .driver = GetParam()});
+  const std::string url = Source("huge.bin", PatternBytes(100'001));
+  EXPECT_EQ(Fetch(url)->Error(), "body longer than the limit of 100000 bytes: cut off");
+  EXPECT_EQ(FetchCached(url, 1)->Error(), "body longer than the limit of 100000 bytes: cut off");
+  EXPECT_TRUE(FilesUnder(CacheFolder()).empty());
+  // An expected size takes the place of the limit.
+  EXPECT_EQ(FetchWith(url, {.size = 100'001})->Error(), "");
+  EXPECT_EQ(Fetch(Source("fits.bin", PatternBytes(100'000)))->Error(), "");
 }
 
 TEST_P(CurlDownloadBackendTest, DamagedEntryOnDiskIsDownloadedAgain) {
   const std::string url = Source("damaged.bin", PatternBytes(2000, 1));
   FetchCached(url, 1);
-  fs::resize_file(backend_->Cache()->EntryPath(url, 1), 1000);
+  fs::resize_file(backend_->Cache()->EntryPath({url, 1}), 1000);
   Source("damaged.bin", PatternBytes(2000, 9));
 
   auto handle = FetchCached(url, 1);
@@ -183,13 +256,24 @@ TEST_P(CurlDownloadBackendTest, DamagedEntryOnDiskIsDownloadedAgain) {
   EXPECT_EQ(handle->Bytes(), PatternBytes(2000, 9));
 }
 
-TEST_P(CurlDownloadBackendTest, ClearOtherVersionsKeepsTheGivenOne) {
+TEST_P(CurlDownloadBackendTest, ACachedDownloadRemovesTheOtherVersionsOfItsUrl) {
   const std::string url = Source("versions.bin", PatternBytes(10));
+  const std::string other = Source("other.bin", PatternBytes(10));
+  FetchCached(other, 1);
   for (std::uint32_t version : {1u, 2u, 3u}) FetchCached(url, version);
-  EXPECT_EQ(backend_->ClearOtherVersions(url, 3), 2u);
-  EXPECT_FALSE(backend_->Cache()->Read(url, 1).has_value());
-  EXPECT_FALSE(backend_->Cache()->Read(url, 2).has_value());
-  EXPECT_TRUE(backend_->Cache()->Read(url, 3).has_value());
+  EXPECT_FALSE(backend_->Cache()->Read({url, 1}).has_value());
+  EXPECT_FALSE(backend_->Cache()->Read({url, 2}).has_value());
+  EXPECT_TRUE(backend_->Cache()->Read({url, 3}).has_value());
+  EXPECT_TRUE(backend_->Cache()->Read({other, 1}).has_value());
+  // A hit clears as well: another process may have stored an older version.
+  auto writer = backend_->Cache()->BeginWrite({url, 1});
+  writer.Append(PatternBytes(10));
+  writer.Commit();
+  EXPECT_EQ(FetchCached(url, 3)->Error(), "");
+  EXPECT_FALSE(backend_->Cache()->Read({url, 1}).has_value());
+  EXPECT_TRUE(backend_->Cache()->Read({url, 3}).has_value());
+  EXPECT_EQ(backend_->ClearOtherVersions(url, 2), 1u);
+  EXPECT_EQ(backend_->ClearOtherVersions(url, 2), 0u);
 }
 
 TEST_P(CurlDownloadBackendTest, DisposeBeforeTheEndStopsTheDownload) {
@@ -256,7 +340,7 @@ TEST(CurlDownloadBackendEngineTest, InstalledBackendCachesUnderPersistentDataAnd
   }
   EXPECT_EQ(handle->Error(), "");
   EXPECT_EQ(handle->Bytes(), PatternBytes(5000));
-  EXPECT_TRUE(backend->Cache()->Read(url, 1).has_value());
+  EXPECT_TRUE(backend->Cache()->Read({url, 1, Crc32Of(PatternBytes(5000))}).has_value());
 }
 
 TEST(CurlDownloadBackendLifetimeTest, HandlesOutlivingTheBackendReportItsShutdown) {

@@ -22,17 +22,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Entry file: a fixed header, the url bytes, then the payload. Integers are
-// little-endian.
-//   0  magic "CCDC"          16 payload length (u64)
-//   4  format (u32) = 1      24 payload CRC-32 (u32)
-//   8  version (u32)         28 CRC-32 of bytes 0..27 and the url bytes (u32)
-//  12  url length (u32)
-constexpr std::array<std::uint8_t, 4> kMagic = {'C', 'C', 'D', 'C'};
-constexpr std::uint32_t kFormat = 1;
-constexpr std::size_t kHeaderSize = 32;
+// Every file: a fixed header, the url bytes, the validator bytes, then the
+// payload. Integers are little-endian.
+//   0  magic "CCDC" (entry) or "CCDP" (partial)   28  key CRC-32 (u32)
+//   4  format (u32) = 2                            32  flags (u32): 1 = key CRC known
+//   8  version (u32)                               36  validator length (u32)
+//  12  url length (u32)                            40  reserved (u32) = 0
+//  16  payload length (u64; 0 in a partial)        44  CRC-32 of bytes 0..43, the url
+//  24  payload CRC-32 (u32; 0 in a partial)            and the validator (u32)
+// A partial file's payload length is what follows its prefix.
+constexpr std::array<std::uint8_t, 4> kEntryMagic = {'C', 'C', 'D', 'C'};
+constexpr std::array<std::uint8_t, 4> kPartialMagic = {'C', 'C', 'D', 'P'};
+constexpr std::uint32_t kFormat = 2;
+constexpr std::size_t kHeaderSize = 48;
+constexpr std::size_t kHeaderCrcAt = 44;
 constexpr std::uint32_t kMaxUrlLength = 1 << 16;
+constexpr std::uint32_t kMaxValidatorLength = 1024;
+constexpr std::uint32_t kKeyCrcKnown = 1;
 constexpr std::string_view kTempSuffix = ".part";
+constexpr std::string_view kPartialSuffix = ".partial";
 constexpr std::string_view kEntrySuffix = ".entry";
 
 using Header = std::array<std::uint8_t, kHeaderSize>;
@@ -64,21 +72,61 @@ std::uint64_t Get64(const std::uint8_t* at) {
   return value;
 }
 
-std::uint32_t HeaderCrc(const Header& header, std::string_view url) {
-  return Crc32(Crc32(0, header.data(), 28), url.data(), url.size());
+std::uint32_t HeaderCrc(const Header& header, std::string_view url, std::string_view validator) {
+  return Crc32(Crc32(Crc32(0, header.data(), kHeaderCrcAt), url.data(), url.size()),
+               validator.data(), validator.size());
 }
 
-Header MakeHeader(std::string_view url, std::uint32_t version, std::uint64_t payloadSize,
-                  std::uint32_t payloadCrc) {
+struct HeaderFields {
+  bool complete = false;
+  std::uint32_t version = 0;
+  std::optional<std::uint32_t> keyCrc;
+  std::uint32_t urlLength = 0;
+  std::uint32_t validatorLength = 0;
+  std::uint64_t payloadSize = 0;
+  std::uint32_t payloadCrc = 0;
+
+  std::uint64_t PrefixSize() const { return kHeaderSize + urlLength + validatorLength; }
+};
+
+Header MakeHeader(const HeaderFields& fields, std::string_view url, std::string_view validator) {
   Header header{};
-  std::memcpy(header.data(), kMagic.data(), kMagic.size());
+  const auto& magic = fields.complete ? kEntryMagic : kPartialMagic;
+  std::memcpy(header.data(), magic.data(), magic.size());
   Put32(&header[4], kFormat);
-  Put32(&header[8], version);
+  Put32(&header[8], fields.version);
   Put32(&header[12], static_cast<std::uint32_t>(url.size()));
-  Put64(&header[16], payloadSize);
-  Put32(&header[24], payloadCrc);
-  Put32(&header[28], HeaderCrc(header, url));
+  Put64(&header[16], fields.payloadSize);
+  Put32(&header[24], fields.payloadCrc);
+  Put32(&header[28], fields.keyCrc.value_or(0));
+  Put32(&header[32], fields.keyCrc ? kKeyCrcKnown : 0);
+  Put32(&header[36], static_cast<std::uint32_t>(validator.size()));
+  Put32(&header[kHeaderCrcAt], HeaderCrc(header, url, validator));
   return header;
+}
+
+// The fields of a header whose magic, format and bounds are sound.
+std::optional<HeaderFields> ParseHeader(const Header& header) {
+  HeaderFields fields;
+  if (std::memcmp(header.data(), kEntryMagic.data(), 4) == 0) {
+    fields.complete = true;
+  } else if (std::memcmp(header.data(), kPartialMagic.data(), 4) != 0) {
+    return std::nullopt;
+  }
+  const std::uint32_t flags = Get32(&header[32]);
+  if (Get32(&header[4]) != kFormat || (flags & ~kKeyCrcKnown) != 0 || Get32(&header[40]) != 0) {
+    return std::nullopt;
+  }
+  fields.version = Get32(&header[8]);
+  fields.urlLength = Get32(&header[12]);
+  fields.payloadSize = Get64(&header[16]);
+  fields.payloadCrc = Get32(&header[24]);
+  if ((flags & kKeyCrcKnown) != 0) fields.keyCrc = Get32(&header[28]);
+  fields.validatorLength = Get32(&header[36]);
+  if (fields.urlLength > kMaxUrlLength || fields.validatorLength > kMaxValidatorLength) {
+    return std::nullopt;
+  }
+  return fields;
 }
 
 // 64-bit FNV-1a with a final avalanche (the splitmix64 finaliser), as 16 hex
@@ -94,9 +142,11 @@ std::string UrlHash(std::string_view url) {
   return fmt::format("{:016x}", hash);
 }
 
-// "<url hash>-<version>.entry": all versions of a url share the prefix.
-std::string EntryFileName(std::string_view urlHash, std::uint32_t version) {
-  return fmt::format("{}-{:08x}{}", urlHash, version, kEntrySuffix);
+// "<version>[-<crc>]<suffix>": the name of a key's file in its url folder.
+std::string KeyFileName(std::uint32_t version, std::optional<std::uint32_t> crc,
+                        std::string_view suffix) {
+  return crc ? fmt::format("{:08x}-{:08x}{}", version, *crc, suffix)
+             : fmt::format("{:08x}{}", version, suffix);
 }
 
 // Closes the descriptor when it goes out of scope.
@@ -152,78 +202,115 @@ void WriteAllAt(int fd, const void* data, std::size_t size, off_t offset, const 
   }
 }
 
-void SyncFolder(const fs::path& folder) {
-  FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd.valid()) ThrowIo("cannot open folder", folder, errno);
-  if (::fsync(fd.get()) != 0) ThrowIo("cannot sync folder", folder, errno);
+// A file's header and key texts, read and checked against each other.
+struct FilePrefix {
+  HeaderFields fields;
+  std::string url;
+  std::string validator;
+  std::uint64_t fileSize = 0;
+};
+
+std::optional<FilePrefix> ReadPrefix(int fd) {
+  struct stat info {};
+  Header header{};
+  if (::fstat(fd, &info) != 0 || static_cast<std::uint64_t>(info.st_size) < kHeaderSize ||
+      !ReadAt(fd, header.data(), kHeaderSize, 0)) {
+    return std::nullopt;
+  }
+  std::optional<HeaderFields> fields = ParseHeader(header);
+  if (!fields) return std::nullopt;
+  FilePrefix prefix{*fields, std::string(fields->urlLength, '\0'),
+                    std::string(fields->validatorLength, '\0'),
+                    static_cast<std::uint64_t>(info.st_size)};
+  if (prefix.fileSize < fields->PrefixSize() ||
+      !ReadAt(fd, prefix.url.data(), prefix.url.size(), kHeaderSize) ||
+      !ReadAt(fd, prefix.validator.data(), prefix.validator.size(),
+              static_cast<off_t>(kHeaderSize + fields->urlLength)) ||
+      Get32(&header[kHeaderCrcAt]) != HeaderCrc(header, prefix.url, prefix.validator)) {
+    return std::nullopt;
+  }
+  return prefix;
+}
+
+bool Matches(const FilePrefix& prefix, const DownloadCache::Key& key) {
+  return prefix.fields.version == key.version && prefix.fields.keyCrc == key.crc &&
+         prefix.url == key.url;
+}
+
+// A complete entry's prefix whose lengths agree with the file.
+bool IsWholeEntry(const FilePrefix& prefix) {
+  return prefix.fields.complete &&
+         prefix.fileSize == prefix.fields.PrefixSize() + prefix.fields.payloadSize;
 }
 
 enum class ReadOutcome { kMissing, kDamaged, kWhole };
 
 // Reads and checks the entry file at `path` into `entry`.
-ReadOutcome ReadEntryFile(const fs::path& path, std::string_view url, std::uint32_t version,
+ReadOutcome ReadEntryFile(const fs::path& path, const DownloadCache::Key& key,
                           DownloadCache::Entry& entry) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) return errno == ENOENT ? ReadOutcome::kMissing : ReadOutcome::kDamaged;
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) return ReadOutcome::kDamaged;
-  const auto fileSize = static_cast<std::uint64_t>(info.st_size);
-
-  Header header{};
-  if (fileSize < kHeaderSize || !ReadAt(fd.get(), header.data(), kHeaderSize, 0)) {
-    return ReadOutcome::kDamaged;
-  }
-  const std::uint32_t urlLength = Get32(&header[12]);
-  const std::uint64_t payloadSize = Get64(&header[16]);
-  if (std::memcmp(header.data(), kMagic.data(), kMagic.size()) != 0 ||
-      Get32(&header[4]) != kFormat || Get32(&header[8]) != version || urlLength != url.size() ||
-      payloadSize > fileSize || fileSize != kHeaderSize + urlLength + payloadSize) {
-    return ReadOutcome::kDamaged;
-  }
-  std::string storedUrl(urlLength, '\0');
-  if (!ReadAt(fd.get(), storedUrl.data(), urlLength, kHeaderSize) || storedUrl != url ||
-      Get32(&header[28]) != HeaderCrc(header, storedUrl)) {
-    return ReadOutcome::kDamaged;
-  }
-  entry.payload.resize(payloadSize);
-  if (!ReadAt(fd.get(), entry.payload.data(), payloadSize,
-              static_cast<off_t>(kHeaderSize + urlLength))) {
+  std::optional<FilePrefix> prefix = ReadPrefix(fd.get());
+  if (!prefix || !IsWholeEntry(*prefix) || !Matches(*prefix, key)) return ReadOutcome::kDamaged;
+  entry.payload.resize(prefix->fields.payloadSize);
+  if (!ReadAt(fd.get(), entry.payload.data(), entry.payload.size(),
+              static_cast<off_t>(prefix->fields.PrefixSize()))) {
     return ReadOutcome::kDamaged;
   }
   entry.crc = Crc32(0, entry.payload.data(), entry.payload.size());
-  return entry.crc == Get32(&header[24]) ? ReadOutcome::kWhole : ReadOutcome::kDamaged;
+  return entry.crc == prefix->fields.payloadCrc ? ReadOutcome::kWhole : ReadOutcome::kDamaged;
 }
 
-// The url recorded in an entry file's header, or none when it is unreadable.
-std::optional<std::string> StoredUrl(const fs::path& path) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  Header header{};
-  if (!fd.valid() || !ReadAt(fd.get(), header.data(), kHeaderSize, 0)) return std::nullopt;
-  const std::uint32_t urlLength = Get32(&header[12]);
-  if (urlLength > kMaxUrlLength) return std::nullopt;
-  std::string url(urlLength, '\0');
-  if (!ReadAt(fd.get(), url.data(), urlLength, kHeaderSize)) return std::nullopt;
-  return url;
+// Opens `path` for writing and takes its lock without waiting: -1 when
+// another writer holds it, or when it is missing and `create` is false.
+int OpenLocked(const fs::path& path, bool create) {
+  for (;;) {
+    const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0);
+    const int fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0) {
+      if (errno == ENOENT && !create) return -1;
+      ThrowIo(create ? "cannot create" : "cannot open", path, errno);
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      return -1;
+    }
+    // The holder before us may have renamed or removed the file: the lock
+    // counts only while the name still leads to the file we locked.
+    struct stat locked {
+    }, named{};
+    if (::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &named) == 0 &&
+        locked.st_ino == named.st_ino && locked.st_dev == named.st_dev) {
+      return fd;
+    }
+    ::close(fd);
+  }
 }
 
 }  // namespace
 
 // ---- Writer ----
 
-DownloadCache::Writer::Writer(int fd, fs::path tempPath, fs::path entryPath, std::string url,
-                              std::uint32_t version)
+DownloadCache::Writer::Writer(int fd, fs::path path, fs::path entryPath, Key key,
+                              std::string validator, bool keyed)
     : fd_(fd),
-      tempPath_(std::move(tempPath)),
+      path_(std::move(path)),
       entryPath_(std::move(entryPath)),
-      url_(std::move(url)),
-      version_(version) {}
+      url_(key.url),
+      version_(key.version),
+      keyCrc_(key.crc),
+      validator_(std::move(validator)),
+      keyed_(keyed) {}
 
 DownloadCache::Writer::Writer(Writer&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
-      tempPath_(std::exchange(other.tempPath_, {})),
+      path_(std::exchange(other.path_, {})),
       entryPath_(std::move(other.entryPath_)),
       url_(std::move(other.url_)),
       version_(other.version_),
+      keyCrc_(other.keyCrc_),
+      validator_(std::move(other.validator_)),
+      keyed_(other.keyed_),
       size_(other.size_),
       crc_(other.crc_) {}
 
@@ -231,10 +318,13 @@ DownloadCache::Writer& DownloadCache::Writer::operator=(Writer&& other) noexcept
   if (this != &other) {
     Abort();
     fd_ = std::exchange(other.fd_, -1);
-    tempPath_ = std::exchange(other.tempPath_, {});
+    path_ = std::exchange(other.path_, {});
     entryPath_ = std::move(other.entryPath_);
     url_ = std::move(other.url_);
     version_ = other.version_;
+    keyCrc_ = other.keyCrc_;
+    validator_ = std::move(other.validator_);
+    keyed_ = other.keyed_;
     size_ = other.size_;
     crc_ = other.crc_;
   }
@@ -243,22 +333,50 @@ DownloadCache::Writer& DownloadCache::Writer::operator=(Writer&& other) noexcept
 
 DownloadCache::Writer::~Writer() { Abort(); }
 
+// The partial header, the url and the validator, from the file's start.
+void DownloadCache::Writer::WritePrefix() {
+  const HeaderFields fields{.version = version_, .keyCrc = keyCrc_};
+  const Header header = MakeHeader(fields, url_, validator_);
+  WriteAllAt(fd_, header.data(), header.size(), 0, path_);
+  WriteAllAt(fd_, url_.data(), url_.size(), kHeaderSize, path_);
+  WriteAllAt(fd_, validator_.data(), validator_.size(),
+             static_cast<off_t>(kHeaderSize + url_.size()), path_);
+  if (::lseek(fd_, static_cast<off_t>(kHeaderSize + url_.size() + validator_.size()), SEEK_SET) <
+      0) {
+    ThrowIo("cannot seek in", path_, errno);
+  }
+}
+
 void DownloadCache::Writer::Append(std::span<const std::uint8_t> bytes) {
-  WriteAll(fd_, bytes.data(), bytes.size(), tempPath_);
+  WriteAll(fd_, bytes.data(), bytes.size(), path_);
   size_ += bytes.size();
   crc_ = Crc32(crc_, bytes.data(), bytes.size());
 }
 
+void DownloadCache::Writer::Restart(std::string_view validator) {
+  validator_.assign(validator.substr(0, kMaxValidatorLength));
+  if (validator.size() > kMaxValidatorLength) validator_.clear();  // too long to keep: no resume
+  if (::ftruncate(fd_, 0) != 0) ThrowIo("cannot truncate", path_, errno);
+  WritePrefix();
+  size_ = 0;
+  crc_ = 0;
+}
+
 void DownloadCache::Writer::Commit() {
   try {
-    const Header header = MakeHeader(url_, version_, size_, crc_);
-    WriteAllAt(fd_, header.data(), header.size(), 0, tempPath_);
-    if (::fsync(fd_) != 0) ThrowIo("cannot sync", tempPath_, errno);
-    if (::rename(tempPath_.c_str(), entryPath_.c_str()) != 0) {
-      ThrowIo("cannot move into place", tempPath_, errno);
+    const HeaderFields fields{.complete = true,
+                              .version = version_,
+                              .keyCrc = keyCrc_,
+                              .payloadSize = size_,
+                              .payloadCrc = crc_};
+    const Header header = MakeHeader(fields, url_, validator_);
+    WriteAllAt(fd_, header.data(), header.size(), 0, path_);
+    // No sync: a reader checks lengths and CRC-32s, so an entry torn by a
+    // power cut is found and fetched again.
+    if (::rename(path_.c_str(), entryPath_.c_str()) != 0) {
+      ThrowIo("cannot move into place", path_, errno);
     }
-    tempPath_.clear();
-    SyncFolder(entryPath_.parent_path());
+    path_.clear();
   } catch (...) {
     Abort();
     throw;
@@ -266,9 +384,15 @@ void DownloadCache::Writer::Commit() {
   ::close(std::exchange(fd_, -1));
 }
 
+void DownloadCache::Writer::Keep() noexcept {
+  if (fd_ < 0 || !Resumable() || size_ == 0) return Abort();
+  path_.clear();
+  ::close(std::exchange(fd_, -1));  // the lock goes with the descriptor
+}
+
 void DownloadCache::Writer::Abort() noexcept {
-  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
-  tempPath_.clear();
+  if (!path_.empty()) ::unlink(path_.c_str());
+  path_.clear();
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
 }
 
@@ -287,6 +411,11 @@ void DownloadCache::RemoveStrayTemporaryFiles() const {
   std::error_code error;
   for (const auto& item : fs::directory_iterator(folder_, error)) {
     const fs::path& path = item.path();
+    // Entries directly in the folder are of an older layout that nothing reads.
+    if (path.extension() == kEntrySuffix) {
+      ::unlink(path.c_str());
+      continue;
+    }
     if (path.extension() != kTempSuffix) continue;
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     // A writer holds its lock for the file's whole life: a free lock means the
@@ -296,15 +425,20 @@ void DownloadCache::RemoveStrayTemporaryFiles() const {
   if (error) ThrowIo("cannot list folder", folder_, error.value());
 }
 
-fs::path DownloadCache::EntryPath(std::string_view url, std::uint32_t version) const {
-  return folder_ / EntryFileName(UrlHash(url), version);
+fs::path DownloadCache::UrlFolder(std::string_view url) const { return folder_ / UrlHash(url); }
+
+fs::path DownloadCache::EntryPath(const Key& key) const {
+  return UrlFolder(key.url) / KeyFileName(key.version, key.crc, kEntrySuffix);
 }
 
-std::optional<DownloadCache::Entry> DownloadCache::Read(std::string_view url,
-                                                        std::uint32_t version) const {
-  const fs::path path = EntryPath(url, version);
+fs::path DownloadCache::PartialPath(const Key& key) const {
+  return UrlFolder(key.url) / KeyFileName(key.version, key.crc, kPartialSuffix);
+}
+
+std::optional<DownloadCache::Entry> DownloadCache::Read(const Key& key) const {
+  const fs::path path = EntryPath(key);
   Entry entry;
-  switch (ReadEntryFile(path, url, version, entry)) {
+  switch (ReadEntryFile(path, key, entry)) {
     case ReadOutcome::kWhole:
       return entry;
     case ReadOutcome::kDamaged:
@@ -316,42 +450,75 @@ std::optional<DownloadCache::Entry> DownloadCache::Read(std::string_view url,
   return std::nullopt;
 }
 
-CacheStatus DownloadCache::Query(std::string_view url, std::uint32_t version,
-                                 std::optional<std::uint32_t>) const {
-  Entry entry;
-  if (ReadEntryFile(EntryPath(url, version), url, version, entry) != ReadOutcome::kWhole) return {};
-  return {CacheStatus::State::kComplete, entry.payload.size()};
+CacheStatus DownloadCache::Query(const Key& key) const {
+  if (FileDescriptor fd(::open(EntryPath(key).c_str(), O_RDONLY | O_CLOEXEC)); fd.valid()) {
+    std::optional<FilePrefix> prefix = ReadPrefix(fd.get());
+    if (prefix && IsWholeEntry(*prefix) && Matches(*prefix, key)) {
+      return {CacheStatus::State::kComplete, prefix->fields.payloadSize};
+    }
+  }
+  if (FileDescriptor fd(::open(PartialPath(key).c_str(), O_RDONLY | O_CLOEXEC)); fd.valid()) {
+    std::optional<FilePrefix> prefix = ReadPrefix(fd.get());
+    if (prefix && !prefix->fields.complete && Matches(*prefix, key) && !prefix->validator.empty() &&
+        prefix->fileSize > prefix->fields.PrefixSize()) {
+      return {CacheStatus::State::kPartial, prefix->fileSize - prefix->fields.PrefixSize()};
+    }
+  }
+  return {};
 }
 
-bool DownloadCache::Evict(std::string_view url, std::uint32_t version) const {
-  const fs::path path = EntryPath(url, version);
+bool DownloadCache::Evict(const Key& key) const {
+  const fs::path path = EntryPath(key);
   if (::unlink(path.c_str()) == 0) return true;
   if (errno == ENOENT) return false;
   ThrowIo("cannot remove", path, errno);
 }
 
-std::size_t DownloadCache::ClearOtherVersions(std::string_view url,
-                                              std::uint32_t keepVersion) const {
-  const std::string prefix = UrlHash(url) + "-";
-  const std::string keep = EntryFileName(UrlHash(url), keepVersion);
+std::size_t DownloadCache::ClearOtherVersions(const Key& keep) const {
+  const fs::path folder = UrlFolder(keep.url);
+  const fs::path keepEntry = EntryPath(keep);
+  const fs::path keepPartial = PartialPath(keep);
   std::size_t removed = 0;
   std::error_code error;
-  for (const auto& item : fs::directory_iterator(folder_, error)) {
+  for (const auto& item : fs::directory_iterator(folder, error)) {
     const fs::path& path = item.path();
-    const std::string name = path.filename().string();
-    if (!name.starts_with(prefix) || name == keep || path.extension() != kEntrySuffix) continue;
-    // Names come from a hash: only remove what really is an entry of this url.
-    if (StoredUrl(path) != url) continue;
-    if (::unlink(path.c_str()) == 0) ++removed;
+    const bool entry = path.extension() == kEntrySuffix;
+    if ((!entry && path.extension() != kPartialSuffix) || path == keepEntry ||
+        path == keepPartial) {
+      continue;
+    }
+    // Names come from a hash: only remove what really belongs to this url.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    std::optional<FilePrefix> prefix;
+    if (fd.valid()) prefix = ReadPrefix(fd.get());
+    if (!prefix || prefix->url != keep.url) continue;
+    // A partial file some writer holds is left to it.
+    if (!entry && ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    if (::unlink(path.c_str()) == 0 && entry) ++removed;
   }
-  if (error) ThrowIo("cannot list folder", folder_, error.value());
+  if (error && error != std::errc::no_such_file_or_directory) {
+    ThrowIo("cannot list folder", folder, error.value());
+  }
   return removed;
 }
 
-DownloadCache::Writer DownloadCache::BeginWrite(std::string_view url, std::uint32_t version) const {
-  if (url.size() > kMaxUrlLength) {
+DownloadCache::Writer DownloadCache::BeginWrite(const Key& key, std::string_view validator) const {
+  if (key.url.size() > kMaxUrlLength) {
     throw Platform::ArgumentException(fmt::format("url longer than {} bytes", kMaxUrlLength));
   }
+  const fs::path folder = UrlFolder(key.url);
+  if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+    ThrowIo("cannot create folder", folder, errno);
+  }
+  const std::string keptValidator =
+      validator.size() <= kMaxValidatorLength ? std::string(validator) : std::string();
+  const fs::path partialPath = PartialPath(key);
+  if (int fd = OpenLocked(partialPath, true); fd >= 0) {
+    Writer writer(fd, partialPath, EntryPath(key), key, keptValidator, true);
+    writer.Restart(keptValidator);
+    return writer;
+  }
+  // Another writer holds the key's partial file: write beside it, unresumable.
   static std::atomic<std::uint64_t> counter{0};
   for (;;) {
     fs::path tempPath =
@@ -359,14 +526,35 @@ DownloadCache::Writer DownloadCache::BeginWrite(std::string_view url, std::uint3
     int fd = ::open(tempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 && errno == EEXIST) continue;  // a stray of an earlier process with our pid
     if (fd < 0) ThrowIo("cannot create", tempPath, errno);
-    Writer writer(fd, std::move(tempPath), EntryPath(url, version), std::string(url), version);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) ThrowIo("cannot lock", writer.tempPath_, errno);
-    // Room for the header, written on commit, then the key.
-    const Header placeholder{};
-    WriteAll(fd, placeholder.data(), placeholder.size(), writer.tempPath_);
-    WriteAll(fd, url.data(), url.size(), writer.tempPath_);
+    Writer writer(fd, std::move(tempPath), EntryPath(key), key, keptValidator, false);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) ThrowIo("cannot lock", writer.path_, errno);
+    writer.WritePrefix();
     return writer;
   }
+}
+
+std::optional<DownloadCache::Partial> DownloadCache::Resume(const Key& key) const {
+  const fs::path path = PartialPath(key);
+  const int fd = OpenLocked(path, false);
+  if (fd < 0) return std::nullopt;
+  Writer writer(fd, path, EntryPath(key), key, {}, true);
+  std::optional<FilePrefix> prefix = ReadPrefix(fd);
+  if (!prefix || prefix->fields.complete || !Matches(*prefix, key) || prefix->validator.empty()) {
+    writer.Abort();  // damaged, or nothing to resume from
+    return std::nullopt;
+  }
+  Partial partial{std::move(writer), {}, prefix->validator};
+  partial.payload.resize(prefix->fileSize - prefix->fields.PrefixSize());
+  if (!ReadAt(fd, partial.payload.data(), partial.payload.size(),
+              static_cast<off_t>(prefix->fields.PrefixSize())) ||
+      ::lseek(fd, 0, SEEK_END) < 0) {
+    partial.writer.Abort();
+    return std::nullopt;
+  }
+  partial.writer.validator_ = prefix->validator;
+  partial.writer.size_ = partial.payload.size();
+  partial.writer.crc_ = Crc32(0, partial.payload.data(), partial.payload.size());
+  return partial;
 }
 
 }  // namespace Engine

@@ -1,29 +1,36 @@
-// The on-disk download cache: complete, verified downloads keyed by (url, version).
+// The on-disk download cache: complete, verified downloads keyed by (url,
+// version, CRC-32 when known), and the kept bytes of transfers that broke off,
+// from which the next attempt resumes.
 //
-// Layout: <folder>/<hash of url>-<version>.entry, no URL text in any name. Each entry begins with a
-// header that records its key (url, version), the payload length and the payload's CRC-32, so a
-// lookup checks that the file is whole and belongs to its key before it serves it; a damaged entry
-// is removed and reported as a miss.
+// Layout: <folder>/<hash of url>/<version>[-<crc>].entry for complete entries
+// and .partial beside them for resumable ones; no URL text in any name. Every
+// file begins with a header that records its key, the server's validator
+// (ETag or Last-Modified) and, in a complete entry, the payload length and its
+// CRC-32; the header has a CRC-32 of its own. A lookup checks all of it on
+// every read, so a file torn by a crash or a power cut, or one of another key,
+// is removed and reported as a miss. That check is why nothing is synced to
+// disk: a torn entry costs one more download, never wrong bytes.
 //
-// New entries are written through a Writer to a unique "<folder>/*.part" file
-// that its writer keeps locked; Commit() writes the header, syncs the file,
-// renames it into place and syncs the folder. A crash or a kill at any
-// point leaves either the previous state or the complete new entry, never a
-// partial one under an entry name. Open() removes the ".part" files whose
-// writers are gone (their lock is free), so strays of a killed process vanish
-// on the next start while another live process's writes are left alone.
+// A Writer appends to the key's .partial file and keeps it locked (flock) for
+// its whole life; Commit() writes the final header and renames the file into
+// place, so no reader ever sees a partial entry under an entry name. Keep()
+// leaves the bytes received so far for a later Resume(), in this process or
+// the next one. When another writer holds the key's partial file, a new
+// writer uses an unnamed "<folder>/<pid>-<n>.part" file instead (not
+// resumable). Open() removes the .part files whose writers are gone.
 //
 //   auto cache = DownloadCache::Open("/data/cache");
-//   auto writer = cache->BeginWrite("https://cdn/ui.bundle", 7);
+//   auto writer = cache->BeginWrite({"https://cdn/ui.bundle", 7, 0x1c291ca3}, "\"etag\"");
 //   writer.Append(bytes);
 //   writer.Commit();
-//   cache->Read("https://cdn/ui.bundle", 7)->payload == bytes
+//   cache->Read({"https://cdn/ui.bundle", 7, 0x1c291ca3})->payload == bytes
 //
 // Failures of the file system (no space, no permission) raise
 // Platform::IOException naming the path and the system's reason.
 // Thread-safety: every operation may be called from several threads, and
 // several processes may share a folder: entries are only ever replaced by an
-// atomic rename. A Writer is used from one thread at a time.
+// atomic rename, and partial files are only written under their lock. A
+// Writer is used from one thread at a time.
 #pragma once
 
 #include <cstdint>
@@ -41,13 +48,20 @@ namespace Engine {
 
 class DownloadCache {
  public:
+  // What an entry is stored under.
+  struct Key {
+    std::string_view url;
+    std::uint32_t version = 0;
+    std::optional<std::uint32_t> crc{};  // the configured CRC-32, when known
+  };
+
   // A verified entry.
   struct Entry {
     std::vector<std::uint8_t> payload;
     std::uint32_t crc = 0;  // CRC-32 of the payload
   };
 
-  // An entry being written; removed unless committed. Movable, not copyable.
+  // An entry being written; removed unless committed or kept. Movable.
   class Writer {
    public:
     Writer(Writer&& other) noexcept;
@@ -56,30 +70,49 @@ class DownloadCache {
     Writer& operator=(const Writer&) = delete;
     ~Writer();
 
-    // Appends payload bytes. REQUIRES: not committed or aborted.
+    // Appends payload bytes. REQUIRES: open (not committed, kept or aborted).
     void Append(std::span<const std::uint8_t> bytes);
+    // Drops the payload written so far and records another validator: the
+    // server sent the whole body anew. REQUIRES: open.
+    void Restart(std::string_view validator);
     // Makes the entry visible under its key, replacing an older one.
-    // REQUIRES: not committed or aborted.
+    // REQUIRES: open.
     void Commit();
-    // Removes the temporary file; nothing is stored. Safe to call repeatedly.
+    // Closes the file and leaves it for Resume() when it can be resumed (a
+    // keyed file with a validator and some payload); else as Abort().
+    void Keep() noexcept;
+    // Removes the file; nothing is stored. Safe to call repeatedly.
     void Abort() noexcept;
 
     std::uint64_t Size() const { return size_; }
-    // CRC-32 of the bytes appended so far.
+    // CRC-32 of the payload so far (resumed bytes included).
     std::uint32_t Crc() const { return crc_; }
+    // Whether Keep() can leave something to resume from.
+    bool Resumable() const { return keyed_ && !validator_.empty(); }
 
    private:
     friend class DownloadCache;
-    Writer(int fd, std::filesystem::path tempPath, std::filesystem::path entryPath, std::string url,
-           std::uint32_t version);
+    Writer(int fd, std::filesystem::path path, std::filesystem::path entryPath, Key key,
+           std::string validator, bool keyed);
+    void WritePrefix();
 
     int fd_ = -1;
-    std::filesystem::path tempPath_;
+    std::filesystem::path path_;
     std::filesystem::path entryPath_;
     std::string url_;
     std::uint32_t version_ = 0;
+    std::optional<std::uint32_t> keyCrc_;
+    std::string validator_;
+    bool keyed_ = false;  // writes the key's .partial file
     std::uint64_t size_ = 0;
     std::uint32_t crc_ = 0;
+  };
+
+  // The kept bytes of a broken-off transfer, locked for this caller.
+  struct Partial {
+    Writer writer;  // appends after the kept bytes
+    std::vector<std::uint8_t> payload;
+    std::string validator;
   };
 
   // Opens the cache in `folder`, creating it when missing, and removes stray
@@ -88,29 +121,36 @@ class DownloadCache {
 
   const std::filesystem::path& Folder() const { return folder_; }
 
-  // Where the entry of (url, version) lives.
-  std::filesystem::path EntryPath(std::string_view url, std::uint32_t version) const;
+  // Where the entry of `key` lives, and its resumable partial file.
+  std::filesystem::path EntryPath(const Key& key) const;
+  std::filesystem::path PartialPath(const Key& key) const;
 
   // The entry when it is present and whole; none on a miss. An entry that is
   // damaged (truncated, wrong CRC-32, other key, unknown format) is removed.
-  std::optional<Entry> Read(std::string_view url, std::uint32_t version) const;
+  std::optional<Entry> Read(const Key& key) const;
 
-  // What the cache holds for the key, from the entry's header and length alone.
-  CacheStatus Query(std::string_view url, std::uint32_t version,
-                    std::optional<std::uint32_t> crc) const;
+  // What the cache holds for `key`, from headers and lengths alone.
+  CacheStatus Query(const Key& key) const;
 
-  // Removes the entry of (url, version); false when there was none.
-  bool Evict(std::string_view url, std::uint32_t version) const;
+  // Removes the entry of `key`; false when there was none.
+  bool Evict(const Key& key) const;
 
-  // Removes every entry of `url` except that of `keepVersion`; the number
-  // removed. Lists the cache folder: meant for occasional clean-ups.
-  std::size_t ClearOtherVersions(std::string_view url, std::uint32_t keepVersion) const;
+  // Removes every entry and partial file of `keep.url` but those of `keep`;
+  // the number of entries removed (partial files are not counted).
+  std::size_t ClearOtherVersions(const Key& keep) const;
 
-  // Starts a new entry for (url, version) in a temporary file.
-  Writer BeginWrite(std::string_view url, std::uint32_t version) const;
+  // Starts a new entry for `key`, whose response carried `validator` (empty
+  // when none: then it cannot be resumed).
+  Writer BeginWrite(const Key& key, std::string_view validator = {}) const;
+
+  // Takes the partial file of `key` when it is there, whole and not held by
+  // another writer, with its payload read back; none otherwise. A partial
+  // file that fails its own check is removed.
+  std::optional<Partial> Resume(const Key& key) const;
 
  private:
   explicit DownloadCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  std::filesystem::path UrlFolder(std::string_view url) const;
   void RemoveStrayTemporaryFiles() const;
 
   std::filesystem::path folder_;

@@ -31,7 +31,7 @@ struct ScriptedState {
   bool done = false;
   bool disposed = false;
   std::string error;
-  std::vector<std::uint8_t> bytes;
+  AssetBundle::SharedBytes bytes;  // shared with the bundle loaded from them
   bool bundleRequested = false;
   std::shared_ptr<AssetBundle> bundle;
 
@@ -45,7 +45,7 @@ struct ScriptedState {
     if (auto* set = std::get_if<SetProgress>(&change)) {
       progress = std::clamp(set->progress, 0.0f, 1.0f);
     } else if (auto* finish = std::get_if<Finish>(&change)) {
-      bytes = std::move(finish->bytes);
+      bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(finish->bytes));
       progress = 1;
       done = true;
     } else {
@@ -74,7 +74,7 @@ struct ScriptedState {
   void Dispose() {
     disposed = true;
     changes.clear();
-    bytes = {};
+    bytes.reset();
     bundle.reset();
   }
 };
@@ -97,14 +97,14 @@ class ScriptedHandle final : public IDownloadHandle {
   float Progress() const override { return state_->progress; }
 
   const std::vector<std::uint8_t>& Bytes() override {
-    return Succeeded() ? state_->bytes : kNoBytes;
+    return Succeeded() && state_->bytes ? *state_->bytes : kNoBytes;
   }
 
   std::shared_ptr<AssetBundle> GetAssetBundle() override {
     if (!Succeeded()) return nullptr;
     if (!state_->bundleRequested) {
       state_->bundleRequested = true;
-      state_->bundle = AssetBundle::LoadFromMemory(state_->bytes);
+      state_->bundle = AssetBundle::LoadFromShared(state_->bytes);
     }
     return state_->bundle;
   }

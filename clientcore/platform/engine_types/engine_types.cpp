@@ -3,6 +3,8 @@
 #include <mutex>
 #include <vector>
 
+#include "clientcore/platform/engine/application.h"
+#include "clientcore/platform/engine/scene.h"
 #include "clientcore/platform/engine_types/engine_value_types.h"
 #include "clientcore/platform/engine_types/named_colors.h"
 #include "clientcore/platform/errors.h"
@@ -83,6 +85,31 @@ void RegisterSceneObjectAndComponent() {
   ComponentClasses().push_back({&component, [](const Component*) { return true; }});
 }
 
+// The engine's enumerations that game code passes around: hide flags (a set
+// of bits), the running platform and the scene-load mode.
+void RegisterEngineEnums() {
+  types::AssemblyBuilder engine("Engine");
+  engine.Enum<HideFlags>("Engine.HideFlags")
+      .Value("None", HideFlags::None)
+      .Value("HideInHierarchy", HideFlags::HideInHierarchy)
+      .Value("HideInInspector", HideFlags::HideInInspector)
+      .Value("DontSaveInEditor", HideFlags::DontSaveInEditor)
+      .Value("NotEditable", HideFlags::NotEditable)
+      .Value("DontSaveInBuild", HideFlags::DontSaveInBuild)
+      .Flags();
+  engine.Enum<RuntimePlatform>("Engine.RuntimePlatform")
+      .Value("Windows", RuntimePlatform::Windows)
+      .Value("MacOS", RuntimePlatform::MacOS)
+      .Value("Linux", RuntimePlatform::Linux)
+      .Value("IPhone", RuntimePlatform::IPhone)
+      .Value("Android", RuntimePlatform::Android)
+      .Value("WebGL", RuntimePlatform::WebGL)
+      .Value("Other", RuntimePlatform::Other);
+  engine.Enum<LoadSceneMode>("Engine.LoadSceneMode")
+      .Value("Single", LoadSceneMode::Single)
+      .Value("Additive", LoadSceneMode::Additive);
+}
+
 void AddNamedColours() {
   types::TypeBuilder rgba(const_cast<types::internal::TypeData&>(*types::TypeOf<Rgba>().Data()));
   for (const NamedColor& colour : Colors::kAll) {
@@ -102,6 +129,7 @@ void RegisterEngineTypes() {
   std::call_once(once, [] {
     Platform::Types::internal::RegisterEngineValueTypes();
     RegisterSceneObjectAndComponent();
+    RegisterEngineEnums();
     AddNamedColours();
   });
 }

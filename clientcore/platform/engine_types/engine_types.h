@@ -5,7 +5,9 @@
 // SceneObject handles, and Engine.Component, the abstract base of component
 // classes, whose values are component handles. Both are stored inline, so
 // boxing allocates nothing, and a destroyed object or component counts as
-// absent: its BoxedValue answers IsNull(). Engine.Rgba gains the named colours
+// absent: its BoxedValue answers IsNull(). Then the enumerations
+// Engine.HideFlags (flags), Engine.RuntimePlatform and Engine.LoadSceneMode,
+// with their C++ enumerator names as members. Engine.Rgba gains the named colours
 // (named_colors.h) as public static read-only fields, in the order of Colors::kAll.
 //
 // Game code registers each component class in one line, after its base:

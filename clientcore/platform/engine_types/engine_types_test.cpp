@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "clientcore/platform/engine/application.h"
 #include "clientcore/platform/engine/headless_engine.h"
+#include "clientcore/platform/engine/scene.h"
 #include "clientcore/platform/engine_types/named_colors.h"
 #include "clientcore/platform/errors.h"
 #include "clientcore/platform/types/assembly.h"
@@ -140,6 +142,23 @@ TEST_F(EngineTypesTest, TheFirstComponentOfATypeNamedAtRunTime) {
   dot->Destroy();
   EXPECT_TRUE(boxed.IsNull());  // a destroyed component counts as absent
   EXPECT_EQ(Unbox<ComponentRef<BlinkingDot>>(GetComponent(panel, TypeOf<RedDot>())), blinking);
+}
+
+TEST_F(EngineTypesTest, EngineEnumerationsAreRegistered) {
+  RegisterEngineTypes();
+  Assembly engine = FindAssembly("Engine");
+  TypeRef hide = engine.GetType("Engine.HideFlags");
+  ASSERT_EQ(hide, TypeOf<HideFlags>());
+  EXPECT_TRUE(hide.IsFlagsEnum());
+  EXPECT_EQ(EnumToString(Box(HideFlags::HideInHierarchy | HideFlags::NotEditable)),
+            "HideInHierarchy, NotEditable");
+  TypeRef platform = engine.GetType("Engine.RuntimePlatform");
+  ASSERT_EQ(platform, TypeOf<RuntimePlatform>());
+  EXPECT_FALSE(platform.IsFlagsEnum());
+  EXPECT_EQ(Unbox<RuntimePlatform>(EnumParse(platform, "Android")), RuntimePlatform::Android);
+  TypeRef mode = engine.GetType("Engine.LoadSceneMode");
+  ASSERT_EQ(mode, TypeOf<LoadSceneMode>());
+  EXPECT_EQ(EnumToString(Box(LoadSceneMode::Additive)), "Additive");
 }
 
 TEST_F(EngineTypesTest, NamedColoursAreStaticFieldsOfRgba) {

@@ -1,6 +1,7 @@
 #include "clientcore/platform/engine_types/engine_value_types.h"
 
 #include <functional>
+#include <limits>
 
 #include "clientcore/platform/errors.h"
 #include "clientcore/platform/round_trip_format.h"
@@ -69,8 +70,19 @@ struct Components {
   }
 };
 
+// Integer components wrap around on overflow, as unchecked integer arithmetic
+// does in the engine's scripting runtime; doing it on unsigned values keeps it
+// defined behaviour in C++.
+int WrappingSum(int a, int b) { return int(unsigned(a) + unsigned(b)); }
+int WrappingDifference(int a, int b) { return int(unsigned(a) - unsigned(b)); }
+int WrappingProduct(int a, int b) { return int(unsigned(a) * unsigned(b)); }
+
+// The one quotient that does not fit an int (the smallest int by -1) raises
+// an overflow rather than trapping the process.
 int CheckedQuotient(int a, int b) {
   if (b == 0) throw DivideByZeroException("Attempted to divide by zero.");
+  if (b == -1 && a == std::numeric_limits<int>::min())
+    throw OverflowException("Arithmetic operation resulted in an overflow.");
   return a / b;
 }
 
@@ -143,23 +155,41 @@ void RegisterVec3And4(AssemblyBuilder& engine) {
   FloatVectorOperators<Vec4, Vec4C>(vec4);
 }
 
+// + and - of the integer vectors, wrapping per component.
+template <class V, class C>
+void WrappingAddSubtract(ClassBuilder<V>& b) {
+  b.StaticMethod(
+       "op_Addition", [](V x, V y) { return C::Zip(x, y, WrappingSum); }, kOperands)
+      .StaticMethod(
+          "op_Subtraction", [](V x, V y) { return C::Zip(x, y, WrappingDifference); }, kOperands);
+}
+
 void RegisterIntVectors(AssemblyBuilder& engine) {
   auto vec2i = Value<Vec2i, Vec2iC>(engine, "Engine.Vec2i");
   vec2i.Field("x", &Vec2i::x).Field("y", &Vec2i::y).Constructor<int, int>({{"x", "y"}});
-  AddSubtract<Vec2i, Vec2iC>(vec2i);
-  vec2i.StaticMethod(
-      "op_Multiply", [](Vec2i x, Vec2i y) { return Vec2iC::Zip(x, y, std::multiplies<>()); },
-      kOperands);
-  ScaleBothSides<Vec2i, Vec2iC, int>(vec2i);
-  vec2i.StaticMethod(
-      "op_Division", [](Vec2i x, int s) { return Vec2iC::Scale(x, s, CheckedQuotient); },
-      kOperands);
+  WrappingAddSubtract<Vec2i, Vec2iC>(vec2i);
+  vec2i
+      .StaticMethod(
+          "op_Multiply", [](Vec2i x, Vec2i y) { return Vec2iC::Zip(x, y, WrappingProduct); },
+          kOperands)
+      .StaticMethod(
+          "op_Multiply", [](Vec2i x, int s) { return Vec2iC::Scale(x, s, WrappingProduct); },
+          kOperands)
+      .StaticMethod(
+          "op_Multiply", [](int s, Vec2i x) { return Vec2iC::Scale(x, s, WrappingProduct); },
+          kOperands)
+      .StaticMethod(
+          "op_Division", [](Vec2i x, int s) { return Vec2iC::Scale(x, s, CheckedQuotient); },
+          kOperands);
 
+  // Vec3i scales by an int on the right only.
   auto vec3i = Value<Vec3i, Vec3iC>(engine, "Engine.Vec3i");
   vec3i.Field("x", &Vec3i::x).Field("y", &Vec3i::y).Field("z", &Vec3i::z);
   vec3i.Constructor<int, int, int>({{"x", "y", "z"}});
-  AddSubtract<Vec3i, Vec3iC>(vec3i);
-  ScaleBothSides<Vec3i, Vec3iC, int>(vec3i);
+  WrappingAddSubtract<Vec3i, Vec3iC>(vec3i);
+  vec3i.StaticMethod(
+      "op_Multiply", [](Vec3i x, int s) { return Vec3iC::Scale(x, s, WrappingProduct); },
+      kOperands);
 }
 
 void RegisterRotationAndColour(AssemblyBuilder& engine) {

@@ -8,13 +8,15 @@
 //             * (float, Vec2) / (Vec2, Vec2)  / (Vec2, float)
 //   Vec3/Vec4: + (V, V)  - (V, V)  * (V, float)  * (float, V)  / (V, float)
 //   Vec2i:    + (V, V)  - (V, V)  * (V, V)  * (V, int)  * (int, V)  / (V, int)
-//   Vec3i:    + (V, V)  - (V, V)  * (V, int)  * (int, V)
+//   Vec3i:    + (V, V)  - (V, V)  * (V, int)
 //   Rotation: * (Rotation, Rotation) -> the quaternion product (a then b
 //             composed as a*b); * (Rotation, Vec3) -> the rotated Vec3
 //   Rgba:     + (C, C)  - (C, C)  * (C, C)  * (C, float)  * (float, C)  / (C, float)
 //
-// Vector and colour operators work component by component; integer division
-// by zero throws DivideByZeroException. The methods are named op_Addition,
+// No type here declares a modulus or a bitwise operator. Vector and colour
+// operators work component by component. Integer components wrap around on
+// overflow; an integer division by zero throws DivideByZeroException and the
+// smallest int divided by -1 OverflowException. The methods are named op_Addition,
 // op_Subtraction, op_Multiply and op_Division, with parameters a and b.
 #pragma once
 

@@ -22,6 +22,19 @@ MethodInfo MethodInfo::GetBaseDefinition() const {
 }
 const std::string& MethodInfo::ToString() const { return data_->text; }
 
+std::span<const BoxedValue> MethodInfo::GetCustomAttributes() const { return data_->attributes; }
+
+std::span<const BoxedValue> MethodInfo::GetParameterAttributes(int position) const {
+  if (position < 0 || std::size_t(position) >= data_->parameterAttributes.size()) return {};
+  return data_->parameterAttributes[std::size_t(position)];
+}
+
+bool MethodInfo::IsDefined(TypeRef attributeType) const {
+  for (const BoxedValue& attribute : GetCustomAttributes())
+    if (attributeType.IsInstanceOfType(attribute)) return true;
+  return false;
+}
+
 namespace {
 
 // Whether `argument` can be passed for a parameter of `type` as it is.

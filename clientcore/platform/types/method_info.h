@@ -58,6 +58,12 @@ class MethodInfo {
   std::span<const TypeRef> GetGenericArguments() const;
   // The method this one overrides at the root of its chain; itself otherwise.
   MethodInfo GetBaseDefinition() const;
+  // Attributes given at registration, on the method and on the parameter at
+  // `position` (an empty span for a position without any or out of range).
+  std::span<const BoxedValue> GetCustomAttributes() const;
+  std::span<const BoxedValue> GetParameterAttributes(int position) const;
+  // Whether an attribute of `attributeType` (or derived from it) is on the method.
+  bool IsDefined(TypeRef attributeType) const;
   // "Int32 Add(Int32, Int32)", "System.String Describe(Engine.Vec3)":
   // primitive and nested types show their simple names, others their full
   // names.

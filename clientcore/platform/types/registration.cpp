@@ -260,7 +260,14 @@ internal::MethodData& AddMethod(TypeData& type, MethodSpec& declared) {
       throw ArgumentException("The parameter '" + p.name + "' of " + m.name +
                               " has no registered type.");
     m.parameters.push_back(ParameterInfo{std::move(p.name), p.type, int(i), p.hasDefaultValue});
+    if (!p.attributes.empty()) {
+      m.parameterAttributes.resize(i + 1);
+      m.parameterAttributes[i] = std::move(p.attributes);
+    }
   }
+  for (const BoxedValue& attribute : declared.attributes)
+    if (!attribute.HasValue()) throw ArgumentNullException("An attribute must be a value.");
+  m.attributes = std::move(declared.attributes);
   m.genericArguments = std::move(declared.genericArguments);
   for (TypeRef g : m.genericArguments)
     const_cast<TypeData*>(g.Data())->genericParameter->declaringMethod = &m;

@@ -14,7 +14,11 @@
 //       .Constructor<int, Suit>({"rank", "suit"})
 //       .Field("rank", &Card::rank)
 //       .Method("Describe", &Card::Describe)
-//       .StaticMethod("op_Addition", [](const Card& a, int b) { return a.Plus(b); }, {{"a", "b"}});
+//       .StaticMethod("op_Addition", [](const Card& a, int b) { return a.Plus(b); }, {{"a", "b"}})
+//       .StaticMethod("Deal", &Card::Deal,
+//                     {.parameterNames = {"count"},
+//                      .attributes = {Box(std::make_shared<Console>("deal"))},
+//                      .parameterAttributes = {{Box(std::make_shared<Hint>("cards"))}}});
 //   game.Class<Deck>("Game.Card+Deck");  // nested in Card
 //   game.Generic(TypeKind::Class, "Game.Box`1", {{"T"}},
 //                [](TypeBuilder& box) { box.Base(TypeOf<BoxedValue>()); });
@@ -59,6 +63,7 @@ struct ParameterSpec {
   std::string name = {};
   TypeRef type = {};
   bool hasDefaultValue = false;
+  std::vector<BoxedValue> attributes = {};  // see MethodInfo::GetParameterAttributes
 };
 
 enum class Dispatch : std::uint8_t {
@@ -78,6 +83,7 @@ struct MethodSpec {
   // The method's own generic parameters, made with NewGenericParameter.
   std::vector<TypeRef> genericArguments = {};
   Invoker invoke = {};  // empty: invoking throws InvalidOperationException
+  std::vector<BoxedValue> attributes = {};  // see MethodInfo::GetCustomAttributes
 };
 
 struct FieldSpec {
@@ -105,6 +111,9 @@ struct MethodOptions {
   int defaultedTrailingParameters = 0;           // how many trailing parameters have defaults
   bool isPublic = true;
   Dispatch dispatch = Dispatch::None;
+  std::vector<BoxedValue> attributes = {};  // on the method itself
+  // Entry i goes on parameter i; missing entries mean none.
+  std::vector<std::vector<BoxedValue>> parameterAttributes = {};
 };
 
 // A generic parameter for a generic method's signature (MethodSpec).
@@ -235,7 +244,9 @@ std::vector<ParameterSpec> ParameterSpecs(const MethodOptions& options) {
     (out.push_back(ParameterSpec{
          I < options.parameterNames.size() ? options.parameterNames[I] : "arg" + std::to_string(I),
          TypeOf<std::tuple_element_t<I, Args>>(),
-         int(I) >= count - options.defaultedTrailingParameters}),
+         int(I) >= count - options.defaultedTrailingParameters,
+         I < options.parameterAttributes.size() ? options.parameterAttributes[I]
+                                                : std::vector<BoxedValue>{}}),
      ...);
     return out;
   }
@@ -266,7 +277,8 @@ MethodSpec StaticSpec(std::string name, F fn, const MethodOptions& options) {
                     {},
                     [fn](const BoxedValue&, std::span<const BoxedValue> args) mutable {
                       return CallUnboxed<Args>(fn, args);
-                    }};
+                    },
+                    options.attributes};
 }
 
 template <class Tuple>
@@ -382,7 +394,8 @@ class ClassBuilder : public TypeBuilder {
                        return std::invoke(fn, self, std::forward<decltype(rest)>(rest)...);
                      };
                      return internal::CallUnboxed<Args>(bound, args);
-                   }});
+                   },
+                   options.attributes});
     return *this;
   }
   // A static method, such as the operator methods "op_Addition" or "op_Implicit".

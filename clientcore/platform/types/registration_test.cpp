@@ -75,7 +75,11 @@ const Assembly& GameAssembly() {
         .Field("rank", &Card::rank)
         .Field("suit", &Card::suit)
         .Method("Weight", &Card::Weight, {.dispatch = Dispatch::Override})
-        .StaticMethod("op_Addition", [](const Card& a, int b) { return a.rank + b; }, {{"a", "b"}});
+        .StaticMethod("op_Addition", [](const Card& a, int b) { return a.rank + b; }, {{"a", "b"}})
+        .StaticMethod("Deal", [](int count, int seed) { return count + seed; },
+                      {.parameterNames = {"count", "seed"},
+                       .attributes = {Box(std::make_shared<Tradeable>())},
+                       .parameterAttributes = {{}, {Box(std::make_shared<Tradeable>())}}});
     game.Class<Card::Deck>("Game.Card+Deck").Constructor<>().Field("size", &Card::Deck::size);
     game.Class<Crate>("Game.Crate").Base<Item>().Constructor<int>({{"weight"}});
     game.Struct<Points>("Game.Points")
@@ -126,6 +130,28 @@ TEST_F(RegistrationTest, EnumReadsBack) {
   EXPECT_EQ(Box(Suit(0)).ToString(), "0") << "no member is zero";
   EXPECT_EQ(Box(Suit(9)).ToString(), "9") << "bit 8 names no member";
   EXPECT_EQ(Unbox<std::uint8_t>(Box(Suit::Spades)), 2);  // an enum unboxes as its underlying type
+}
+
+TEST_F(RegistrationTest, MethodAndParameterAttributesReadBack) {
+  MethodInfo deal, addition;
+  for (const MethodInfo& m :
+       TypeOf<Card>().GetMethods(BindingFlags::Static | BindingFlags::Public)) {
+    if (m.Name() == "Deal") deal = m;
+    if (m.Name() == "op_Addition") addition = m;
+  }
+  ASSERT_TRUE(deal);
+  ASSERT_TRUE(addition);
+  ASSERT_EQ(deal.GetCustomAttributes().size(), 1u);
+  EXPECT_TRUE(deal.IsDefined(TypeOf<Tradeable>()));
+  EXPECT_TRUE(deal.IsDefined(Builtins().attribute));
+  EXPECT_FALSE(addition.IsDefined(TypeOf<Tradeable>()));
+  EXPECT_TRUE(addition.GetCustomAttributes().empty());
+  EXPECT_TRUE(deal.GetParameterAttributes(0).empty());
+  ASSERT_EQ(deal.GetParameterAttributes(1).size(), 1u);
+  EXPECT_EQ(deal.GetParameterAttributes(1)[0].Type(), TypeOf<Tradeable>());
+  EXPECT_TRUE(deal.GetParameterAttributes(2).empty());   // past the last parameter
+  EXPECT_TRUE(deal.GetParameterAttributes(-1).empty());
+  EXPECT_EQ(Unbox<int>(deal.Invoke({}, {Box(3), Box(4)})), 7);
 }
 
 TEST_F(RegistrationTest, ClassShapeReadsBack) {

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -24,6 +25,38 @@ std::size_t Number(const Request& request, int group) {
 
 bool Send(DataSink& sink, const std::vector<std::uint8_t>& bytes) {
   return sink.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// The first byte of a "Range: bytes=<first>-" header; none for any other form.
+std::optional<std::size_t> RangeStart(const Request& request) {
+  const std::string range = request.get_header_value("Range");
+  if (!range.starts_with("bytes=") || !range.ends_with("-")) return std::nullopt;
+  return static_cast<std::size_t>(std::stoull(range.substr(6, range.size() - 7)));
+}
+
+// Answers with `bytes`, or with their rest from the Range start when the
+// request's If-Range matches `validator`: 206 and Content-Range, as a server
+// that supports ranges does. httplib's own range handling is switched off
+// for the request, so that the answer is exactly this one.
+void ServeRange(const Request& request, Response& response,
+                std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                const std::string& validator) {
+  const_cast<Request&>(request).ranges.clear();
+  const std::optional<std::size_t> from = RangeStart(request);
+  std::size_t first = 0;
+  if (from && request.get_header_value("If-Range") == validator && *from < bytes->size()) {
+    first = *from;
+    response.status = 206;
+    response.set_header("Content-Range",
+                        fmt::format("bytes {}-{}/{}", first, bytes->size() - 1, bytes->size()));
+  } else {
+    response.status = 200;
+  }
+  response.set_content_provider(
+      bytes->size() - first, "application/octet-stream",
+      [bytes, first](std::size_t offset, std::size_t length, DataSink& sink) {
+        return sink.write(reinterpret_cast<const char*>(bytes->data() + first + offset), length);
+      });
 }
 
 }  // namespace
@@ -64,13 +97,24 @@ std::string FaultServer::Url(std::string_view path, std::string_view host) const
 
 void FaultServer::SetFile(const std::string& name, std::vector<std::uint8_t> bytes) {
   std::lock_guard lock(mutex_);
-  files_[name] = std::move(bytes);
+  files_[name] = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
 }
 
 int FaultServer::Requests(const std::string& path) const {
   std::lock_guard lock(mutex_);
   auto found = requests_.find(path);
   return found == requests_.end() ? 0 : found->second;
+}
+
+std::string FaultServer::LastRange(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  auto found = lastRange_.find(path);
+  return found == lastRange_.end() ? std::string() : found->second;
+}
+
+int FaultServer::RangeRequests() const {
+  std::lock_guard lock(mutex_);
+  return rangeRequests_;
 }
 
 void FaultServer::Count(const std::string& path) {
@@ -81,7 +125,42 @@ void FaultServer::Count(const std::string& path) {
 void FaultServer::AddRoutes() {
   server_->set_pre_routing_handler([this](const Request& request, Response&) {
     Count(request.path);
+    if (request.has_header("Range")) {
+      std::lock_guard lock(mutex_);
+      lastRange_[request.path] = request.get_header_value("Range");
+      ++rangeRequests_;
+    }
     return httplib::Server::HandlerResponse::Unhandled;
+  });
+
+  server_->Get(R"(/resume/(\w+)/(\d+))", [this](const Request& request, Response& response) {
+    const std::string mode = request.matches[1].str();
+    const std::size_t size = Number(request, 2);
+    const int attempt = Requests(request.path);
+    const bool changing = mode == "change";
+    const auto seed = static_cast<std::uint8_t>(changing ? attempt : 1);
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(PatternBytes(size, seed));
+    const std::string etag = fmt::format("\"v{}\"", seed);
+    const std::string date = "Wed, 21 Oct 2026 07:28:00 GMT";
+    if (mode == "date") {
+      response.set_header("Last-Modified", date);
+    } else {
+      response.set_header("ETag", etag);
+    }
+    if (!request.has_header("Range")) {
+      // The first attempt: the length announced, half of the body, then the
+      // connection closes.
+      response.set_content_provider(
+          size, "application/octet-stream",
+          [bytes, first = true](std::size_t, std::size_t, DataSink& sink) mutable {
+            const std::size_t half = bytes->size() / 2;
+            return std::exchange(first, false) && half > 0 &&
+                   sink.write(reinterpret_cast<const char*>(bytes->data()), half);
+          });
+      return;
+    }
+    if (mode == "ignore") return ServeRange(request, response, bytes, "never matches");
+    ServeRange(request, response, bytes, mode == "date" ? date : etag);
   });
 
   server_->Get(R"(/bytes/(\d+))", [](const Request& request, Response& response) {
@@ -136,6 +215,13 @@ void FaultServer::AddRoutes() {
                                   });
   });
 
+  server_->Get("/endless", [this](const Request&, Response& response) {
+    response.set_chunked_content_provider("application/octet-stream",
+                                          [this](std::size_t, DataSink& sink) {
+                                            return !stopping_ && Send(sink, PatternBytes(65536));
+                                          });
+  });
+
   server_->Get("/redirect", [](const Request& request, Response& response) {
     response.set_redirect(request.get_param_value("to"), 302);
   });
@@ -145,14 +231,19 @@ void FaultServer::AddRoutes() {
   });
 
   server_->Get(R"(/file/(.+))", [this](const Request& request, Response& response) {
-    std::lock_guard lock(mutex_);
-    auto found = files_.find(request.matches[1].str());
-    if (found == files_.end()) {
-      response.status = 404;
-      return;
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    {
+      std::lock_guard lock(mutex_);
+      auto found = files_.find(request.matches[1].str());
+      if (found == files_.end()) {
+        response.status = 404;
+        return;
+      }
+      bytes = found->second;
     }
-    response.set_content(reinterpret_cast<const char*>(found->second.data()), found->second.size(),
-                         "application/octet-stream");
+    const std::string etag = fmt::format("\"{:08x}\"", Engine::internal::Crc32Of(*bytes));
+    response.set_header("ETag", etag);
+    ServeRange(request, response, bytes, etag);
   });
 }
 

@@ -8,9 +8,18 @@
 //   /cut-chunked/<sent>            chunked: sends `sent` bytes, closes without the last chunk
 //   /stall/<n>/<sent>              announces n, sends `sent`, then nothing until the server stops
 //   /slow/<chunks>/<size>/<gapMs>  announces and sends all chunks, pausing between them
+//   /endless                       chunked, never ends
 //   /redirect?to=<location>        302 to that location
 //   /redirect-loop                 302 to itself
-//   /file/<name>                   the bytes last given to SetFile(name), else 404
+//   /file/<name>                   the bytes last given to SetFile(name), else 404; with
+//                                  an ETag, and ranges served when If-Range matches it
+//   /resume/<mode>/<n>             n bytes; a request without Range gets n announced,
+//                                  half sent, then the connection closes. With Range:
+//     etag    strong ETag; a matching If-Range gets 206 with the rest
+//     date    Last-Modified only; the same with the date
+//     ignore  ETag, but ranges are ignored: 200 with the whole body
+//     change  ETag and bytes (PatternBytes(n, attempt)) change on every request,
+//             so If-Range never matches: 200 with the whole new body
 //
 //   FaultServer server;
 //   backend.Download(server.Url("/status/404"));   // fails with "HTTP status 404"
@@ -56,6 +65,10 @@ class FaultServer {
   void SetFile(const std::string& name, std::vector<std::uint8_t> bytes);
   // How many requests reached `path` (without the query).
   int Requests(const std::string& path) const;
+  // The Range header of the last request for `path` that had one, else "".
+  std::string LastRange(const std::string& path) const;
+  // How many requests had a Range header, on every path.
+  int RangeRequests() const;
 
  private:
   void AddRoutes();
@@ -67,8 +80,10 @@ class FaultServer {
   std::atomic<bool> stopping_{false};
   std::atomic<bool> listenEnded_{false};
   mutable std::mutex mutex_;
-  std::map<std::string, std::vector<std::uint8_t>> files_;
+  std::map<std::string, std::shared_ptr<const std::vector<std::uint8_t>>> files_;
   std::map<std::string, int> requests_;
+  std::map<std::string, std::string> lastRange_;
+  int rangeRequests_ = 0;
   std::thread thread_;
 };
 

@@ -120,7 +120,7 @@ TEST_P(HttpFaultsTest, SlowBodyThatKeepsComingCompletes) {
   auto handle = FetchCached("/slow/30/1000/80", 1);  // thirty short pauses, longer than 2 s in all
   EXPECT_EQ(handle->Error(), "");
   EXPECT_EQ(handle->Bytes(), PatternBytes(30'000));
-  EXPECT_EQ(Cache().Read(server_.Url("/slow/30/1000/80"), 1)->payload, PatternBytes(30'000));
+  EXPECT_EQ(Cache().Read({server_.Url("/slow/30/1000/80"), 1})->payload, PatternBytes(30'000));
 }
 
 TEST_P(HttpFaultsTest, ProgressRisesFromZeroToOne) {
@@ -192,13 +192,13 @@ TEST_P(HttpFaultsTest, CachedFileTruncatedOnDiskIsDownloadedAgain) {
   const std::string url = server_.Url("/file/ui");
   server_.SetFile("ui", PatternBytes(3000, 1));
   FetchCached("/file/ui", 4);
-  fs::resize_file(Cache().EntryPath(url, 4), 2000);
+  fs::resize_file(Cache().EntryPath({url, 4}), 2000);
 
   auto again = FetchCached("/file/ui", 4);
   EXPECT_EQ(again->Error(), "");
   EXPECT_EQ(again->Bytes(), PatternBytes(3000, 1));
   EXPECT_EQ(server_.Requests("/file/ui"), 2);
-  EXPECT_EQ(Cache().Read(url, 4)->payload, PatternBytes(3000, 1));
+  EXPECT_EQ(Cache().Read({url, 4})->payload, PatternBytes(3000, 1));
 }
 
 TEST_P(HttpFaultsTest, HitFailingTheCrcIsDownloadedOnceMore) {
@@ -239,6 +239,122 @@ TEST_P(HttpFaultsTest, ParallelDownloadsEachGetTheirOwnBytes) {
     EXPECT_EQ(handles[i]->Error(), "");
     EXPECT_EQ(handles[i]->Bytes(), PatternBytes(1000 + i * 20011));
   }
+}
+
+// ---- Resume of broken-off cached transfers ----
+
+constexpr std::size_t kResumeSize = 100'000;
+const std::string kShortError = "body shorter than announced: 50000 of 100000 bytes";
+
+std::size_t PartialFiles(const fs::path& folder) {
+  std::size_t count = 0;
+  for (const fs::path& file : FilesUnder(folder)) count += file.extension() == ".partial";
+  return count;
+}
+
+TEST_P(HttpFaultsTest, BrokenOffTransferResumesWithARangeRequestOnTheValidator) {
+  using State = Engine::CacheStatus::State;
+  const std::uint32_t crc = Crc32Of(PatternBytes(kResumeSize));
+  for (std::string mode : {"etag", "date"}) {
+    SCOPED_TRACE(mode);
+    const std::string path = fmt::format("/resume/{}/{}", mode, kResumeSize);
+    const std::string url = server_.Url(path);
+    const Engine::DownloadCache::Key key{url, 1, crc};
+    EXPECT_EQ(FetchCached(path, 1, crc)->Error(), kShortError);
+    EXPECT_EQ(Cache().Query(key), (Engine::CacheStatus{State::kPartial, kResumeSize / 2}));
+
+    auto handle = backend_->Begin(
+        server_.Url(path), {.cacheVersion = 1, .crc = crc, .checkCrc = true, .size = kResumeSize});
+    // The kept half counts as done from the first progress shown.
+    while (!handle->IsDone()) {
+      backend_->Pump();
+      const float progress = handle->Progress();
+      if (progress > 0.0f) {
+        EXPECT_GE(progress, 0.5f);
+      }
+      std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(handle->Error(), "");
+    EXPECT_EQ(handle->Bytes(), PatternBytes(kResumeSize));
+    EXPECT_EQ(server_.LastRange(path), "bytes=50000-");
+    EXPECT_EQ(server_.Requests(path), 2);
+    EXPECT_EQ(Cache().Query(key), (Engine::CacheStatus{State::kComplete, kResumeSize}));
+    EXPECT_EQ(PartialFiles(CacheFolder()), 0u);
+  }
+}
+
+TEST_P(HttpFaultsTest, ResumeStartsOverWhenTheServerSendsTheWholeBody) {
+  struct Case {
+    std::string mode;
+    std::uint8_t seed;  // of the bytes the second attempt gets
+  };
+  // "ignore": ranges are not served; "change": the ETag changed between attempts.
+  for (const Case& c : {Case{"ignore", 1}, Case{"change", 2}}) {
+    SCOPED_TRACE(c.mode);
+    const std::string path = fmt::format("/resume/{}/{}", c.mode, kResumeSize);
+    EXPECT_EQ(FetchCached(path, 1)->Error(), kShortError);
+    auto again = FetchCached(path, 1);
+    EXPECT_EQ(again->Error(), "");
+    EXPECT_EQ(again->Bytes(), PatternBytes(kResumeSize, c.seed));
+    EXPECT_EQ(server_.LastRange(path), "bytes=50000-");
+    EXPECT_EQ(Cache().Read({server_.Url(path), 1})->payload, PatternBytes(kResumeSize, c.seed));
+    EXPECT_EQ(PartialFiles(CacheFolder()), 0u);
+  }
+}
+
+TEST_P(HttpFaultsTest, APartialFileFailingItsOwnCheckIsNotResumed) {
+  const std::string path = fmt::format("/resume/etag/{}", kResumeSize);
+  EXPECT_EQ(FetchCached(path, 1)->Error(), kShortError);
+  const fs::path partial = Cache().PartialPath({server_.Url(path), 1});
+  auto bytes = Engine::internal::ReadWholeFile(partial);
+  bytes[50] ^= 0x01;  // inside the stored url
+  Engine::internal::WriteWholeFile(partial, bytes);
+  EXPECT_EQ(FetchCached(path, 1)->Error(), kShortError);
+  EXPECT_EQ(server_.RangeRequests(), 0);
+}
+
+TEST_P(HttpFaultsTest, ResumedBodyIsCheckedWholeAgainstTheCrc) {
+  const std::string path = fmt::format("/resume/etag/{}", kResumeSize);
+  EXPECT_EQ(FetchCached(path, 1, 0x0badf00du)->Error(), kShortError);
+  auto again = FetchCached(path, 1, 0x0badf00du);
+  EXPECT_EQ(again->Error(), fmt::format("CRC-32 mismatch: expected 0x0badf00d, got 0x{:08x}",
+                                        Crc32Of(PatternBytes(kResumeSize))));
+  EXPECT_EQ(server_.LastRange(path), "bytes=50000-");
+  EXPECT_TRUE(FilesUnder(CacheFolder()).empty());
+}
+
+TEST_P(HttpFaultsTest, KeptBytesSurviveANewBackendAndGoWithTheUrlsOldVersions) {
+  const std::string path = fmt::format("/resume/etag/{}", kResumeSize);
+  EXPECT_EQ(FetchCached(path, 1)->Error(), kShortError);
+  Open({});  // as a later run of the program
+  EXPECT_EQ(Cache().Query({server_.Url(path), 1}).bytes, kResumeSize / 2);
+  // Another version of the url arrives: the kept bytes of version 1 go.
+  server_.SetFile("v2", PatternBytes(10));
+  EXPECT_EQ(FetchCached(path, 2)->Error(), kShortError);
+  EXPECT_EQ(FetchCached(path, 2)->Error(), "");
+  EXPECT_EQ(Cache().Query({server_.Url(path), 1}), Engine::CacheStatus{});
+  EXPECT_EQ(PartialFiles(CacheFolder()), 0u);
+}
+
+TEST_P(HttpFaultsTest, LengthOtherThanExpectedFailsAndEndlessBodiesAreCutOff) {
+  auto sized = [&](const std::string& path, std::uint64_t size) {
+    auto handle = backend_->Begin(server_.Url(path), {.cacheVersion = 1, .size = size});
+    PumpUntilDone(*backend_, *handle);
+    return handle;
+  };
+  EXPECT_EQ(sized("/bytes/5005", 5000)->Error(), "body of 5005 bytes where 5000 are expected");
+  EXPECT_EQ(sized("/bytes/4000", 5000)->Error(), "body of 4000 bytes where 5000 are expected");
+  EXPECT_EQ(sized("/bytes/5000", 5000)->Error(), "");
+  // A chunked body announces nothing: it is cut off once it passes the size.
+  EXPECT_EQ(sized("/endless", 300'000)->Error(),
+            "body longer than the expected 300000 bytes: cut off");
+  Open({.maxBodySize = 1'000'000});
+  EXPECT_EQ(Fetch("/endless")->Error(), "body longer than the limit of 1000000 bytes: cut off");
+  EXPECT_EQ(FetchCached("/endless", 1)->Error(),
+            "body longer than the limit of 1000000 bytes: cut off");
+  // Only the body of the right length was stored.
+  EXPECT_EQ(FilesUnder(CacheFolder()),
+            std::vector<fs::path>{Cache().EntryPath({server_.Url("/bytes/5000"), 1})});
 }
 
 // The stall clock starts when the transfer starts, not when the handle is

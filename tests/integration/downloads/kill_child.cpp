@@ -58,7 +58,9 @@ int main(int argc, char** argv) {
           std::cerr << handle->Url() << ": " << handle->Error() << "\n";
           allGood = false;
         } else if (round + 1 != rounds && (job->file + job->version + round) % 3 != 0) {
-          backend.Cache()->Evict(job->url, job->version);
+          backend.Cache()->Evict(
+              {job->url, job->version,
+               Engine::internal::Crc32Of(KillFileBytes(job->file, job->version))});
         }
         return true;
       });

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <random>
+#include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -49,34 +50,46 @@ class KillTest : public testing::Test {
                  folder_.path() / "child.log");
   }
 
-  static std::size_t TemporaryFiles(const fs::path& folder) {
+  // Files of `extension` under `folder`: ".part" for the unresumable
+  // temporary files, ".partial" for the kept bytes of broken-off transfers.
+  static std::size_t FilesOf(const fs::path& folder, std::string_view extension) {
     std::size_t count = 0;
     if (!fs::exists(folder)) return 0;
-    for (const fs::path& file : FilesUnder(folder)) count += file.extension() == ".part";
+    for (const fs::path& file : FilesUnder(folder)) count += file.extension() == extension;
     return count;
   }
 
+  static DownloadCache::Key CacheKey(const std::string& url, const Key& key) {
+    return {url, key.version, Engine::internal::Crc32Of(KillFileBytes(key.file, key.version))};
+  }
+
   // Opens the cache as a restarted client would and checks that every file in
-  // it is a whole entry with the right bytes; the number of entries.
+  // it is a whole entry with the right bytes, or the kept bytes of a transfer
+  // the kill broke off; the number of entries.
   std::size_t VerifyCache() {
     auto cache = DownloadCache::Open(CacheFolder());
     std::map<fs::path, Key> expected;
+    std::set<fs::path> partials;
     for (int file = 0; file < kKillFiles; ++file) {
       for (std::uint32_t version = 1; version <= kKillVersions; ++version) {
         const Key key{file, version};
-        expected.emplace(cache->EntryPath(Url(key), version), key);
+        const std::string url = Url(key);
+        expected.emplace(cache->EntryPath(CacheKey(url, key)), key);
+        partials.insert(cache->PartialPath(CacheKey(url, key)));
       }
     }
     std::size_t entries = 0;
     for (const fs::path& path : FilesUnder(CacheFolder())) {
       SCOPED_TRACE(path.string());
+      if (partials.contains(path)) continue;  // its own check runs when it is resumed
       auto found = expected.find(path);
       if (found == expected.end()) {
         ADD_FAILURE() << "a file that is no entry";
         continue;
       }
       const Key& key = found->second;
-      auto entry = cache->Read(Url(key), key.version);
+      const std::string url = Url(key);
+      auto entry = cache->Read(CacheKey(url, key));
       if (!entry) {
         ADD_FAILURE() << "a damaged entry";
         continue;
@@ -108,13 +121,15 @@ TEST_F(KillTest, CacheHoldsOnlyCompleteVerifiedEntriesAfterEveryKill) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself; see child.log";
 
-    killsWithStrays += TemporaryFiles(CacheFolder()) > 0;
+    killsWithStrays += FilesOf(CacheFolder(), ".part") + FilesOf(CacheFolder(), ".partial") > 0;
     entriesSeen += VerifyCache();
-    EXPECT_EQ(TemporaryFiles(CacheFolder()), 0u);
+    EXPECT_EQ(FilesOf(CacheFolder(), ".part"), 0u);
   }
   // The kills really hit running downloads and the cache really filled.
   EXPECT_GT(killsWithStrays, 0u);
   EXPECT_GT(entriesSeen, 0u);
+  // The restarted clients went on from the bytes their killed predecessors kept.
+  EXPECT_GT(server_.RangeRequests(), 0);
 
   // After all that, a client that runs to its end finds and stores everything.
   const pid_t child = StartChild(1);

@@ -1,5 +1,9 @@
 // The real download backend against a real nginx that the suite starts on a
 // free loopback port. Skips, saying why, when nginx cannot start.
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +12,7 @@
 #include "clientcore/platform/engine/internal/download_cache_testing.h"
 #include "tests/integration/downloads/frame_pump.h"
 #include "tests/integration/downloads/nginx_server.h"
+#include "tests/integration/downloads/test_processes.h"
 
 namespace DownloadTesting {
 namespace {
@@ -70,7 +75,8 @@ TEST_F(NginxDownloadsTest, PlainAndCheckedCachedDownloadsYieldTheFiles) {
     auto cached = Finish(backend_->DownloadCached(url, 1, Crc32Of(PatternBytes(size))));
     EXPECT_EQ(cached->Error(), "");
     EXPECT_EQ(cached->Bytes(), PatternBytes(size));
-    EXPECT_EQ(backend_->Cache()->Read(url, 1)->payload, PatternBytes(size));
+    EXPECT_EQ(backend_->Cache()->Read({url, 1, Crc32Of(PatternBytes(size))})->payload,
+              PatternBytes(size));
   }
 }
 
@@ -78,7 +84,7 @@ TEST_F(NginxDownloadsTest, MissingFileIsHttpStatus404) {
   auto handle = Finish(backend_->DownloadCached(nginx_->Url("/missing.bin"), 1, {}));
   EXPECT_EQ(handle->Error(), "HTTP status 404");
   EXPECT_TRUE(handle->Bytes().empty());
-  EXPECT_FALSE(backend_->Cache()->Read(nginx_->Url("/missing.bin"), 1).has_value());
+  EXPECT_FALSE(backend_->Cache()->Read({nginx_->Url("/missing.bin"), 1}).has_value());
 }
 
 TEST_F(NginxDownloadsTest, HitIsServedAfterTheFileLeftTheServer) {
@@ -107,6 +113,66 @@ TEST_F(NginxDownloadsTest, ManyParallelDownloadsAllComplete) {
     SCOPED_TRACE(handles[i]->Url());
     EXPECT_EQ(handles[i]->Error(), "");
     EXPECT_EQ(handles[i]->Bytes(), PatternBytes(kSizes[i % std::size(kSizes)]));
+  }
+}
+
+bool Logged(const NginxServer& nginx, const std::string& line) {
+  const std::vector<std::string> lines = nginx.AccessLog();
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST_F(NginxDownloadsTest, DisposedTransferResumesWithARangeNginxServes) {
+  constexpr std::size_t kSize = 5 * 1024 * 1024 + 3;
+  const std::string path = "/slow/" + Name(kSize);
+  const std::uint32_t crc = Crc32Of(PatternBytes(kSize));
+  auto first = backend_->DownloadCached(nginx_->Url(path), 1, crc);
+  while (first->Progress() < 0.1f && !first->IsDone()) {
+    backend_->Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_FALSE(first->IsDone()) << "the transfer ended before it could be broken off";
+  first->Dispose();
+  backend_.reset();  // as the program quitting mid-download
+  backend_ = std::make_unique<CurlDownloadBackend>(
+      CurlDownloadBackend::Settings{.cacheFolder = cacheFolder_->path()});
+  const auto kept = backend_->QueryCache(nginx_->Url(path), 1, crc);
+  EXPECT_EQ(kept.state, Engine::CacheStatus::State::kPartial);
+  EXPECT_GT(kept.bytes, 0u);
+
+  auto again = Finish(backend_->DownloadCached(nginx_->Url(path), 1, crc));
+  EXPECT_EQ(again->Error(), "");
+  EXPECT_EQ(again->Bytes(), PatternBytes(kSize));
+  EXPECT_TRUE(Logged(*nginx_, "HTTP/1.1 206 " + path));
+}
+
+// HTTPS with HTTP/2 offered: parallel transfers multiplex on it.
+TEST(NginxHttp2Test, TransfersUseHttp2WhereTheServerOffersIt) {
+  TempFolder folder("nginx_http2_test");
+  std::string whyNot;
+  const auto tls = MakeSelfSignedCertificate(folder.path(), "DNS:localhost", whyNot);
+  if (!tls) GTEST_SKIP() << "no TLS test certificate: " << whyNot;
+  fs::create_directories(folder.path() / "www");
+  for (int i = 0; i < 16; ++i) {
+    WriteWholeFile(folder.path() / "www" / fmt::format("{}.bin", i), PatternBytes(20'000, i));
+  }
+  auto nginx = NginxServer::Start(folder.path() / "www", folder.path() / "nginx", whyNot,
+                                  NginxServer::Tls{tls->certificate, tls->privateKey});
+  if (!nginx) GTEST_SKIP() << whyNot;
+  CurlDownloadBackend backend({.cacheFolder = folder.path() / "cache", .caFile = tls->certificate});
+  std::vector<std::unique_ptr<IDownloadHandle>> handles;
+  std::vector<IDownloadHandle*> all;
+  for (int i = 0; i < 16; ++i) {
+    handles.push_back(i % 2 ? backend.Download(nginx->Url(fmt::format("/{}.bin", i)))
+                            : backend.DownloadCached(nginx->Url(fmt::format("/{}.bin", i)), 1,
+                                                     Crc32Of(PatternBytes(20'000, i))));
+    all.push_back(handles.back().get());
+  }
+  PumpUntilDone(backend, all);
+  for (int i = 0; i < 16; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(handles[i]->Error(), "");
+    EXPECT_EQ(handles[i]->Bytes(), PatternBytes(20'000, i));
+    EXPECT_TRUE(Logged(*nginx, fmt::format("HTTP/2.0 200 /{}.bin", i)));
   }
 }
 

@@ -24,7 +24,13 @@ namespace fs = std::filesystem;
 constexpr int kStartAttempts = 3;
 constexpr int kReadyChecks = 200;  // 10 s in steps of 50 ms
 
-std::string Config(const fs::path& root, const fs::path& work, int port) {
+std::string Config(const fs::path& root, const fs::path& work, int port,
+                   const std::optional<NginxServer::Tls>& tls) {
+  const std::string listen = tls ? " ssl http2" : "";
+  const std::string tlsLines = tls ? fmt::format("ssl_certificate {}; ssl_certificate_key {};",
+                                                 fs::absolute(tls->certificate).string(),
+                                                 fs::absolute(tls->privateKey).string())
+                                   : "";
   return fmt::format(R"(daemon off;
 master_process on;
 worker_processes 2;
@@ -32,7 +38,8 @@ pid {work}/nginx.pid;
 error_log {work}/error.log warn;
 events {{ worker_connections 1024; }}
 http {{
-  access_log off;
+  log_format brief '$server_protocol $status $request_uri';
+  access_log {work}/access.log brief;
   default_type application/octet-stream;
   sendfile on;
   tcp_nopush on;
@@ -44,14 +51,16 @@ http {{
   uwsgi_temp_path {work}/uwsgi;
   scgi_temp_path {work}/scgi;
   server {{
-    listen 127.0.0.1:{port};
+    listen 127.0.0.1:{port}{listen};
+    {tls}
     root {root};
     location / {{ }}
+    location /slow/ {{ alias {root}/; limit_rate 8m; }}
   }}
 }}
 )",
                      fmt::arg("work", work.string()), fmt::arg("root", root.string()),
-                     fmt::arg("port", port));
+                     fmt::arg("port", port), fmt::arg("listen", listen), fmt::arg("tls", tlsLines));
 }
 
 bool Accepts(int port) {
@@ -87,7 +96,7 @@ void OpenToWorkers(const fs::path& root) {
 }  // namespace
 
 std::unique_ptr<NginxServer> NginxServer::Start(const fs::path& root, const fs::path& workFolder,
-                                                std::string& whyNot) {
+                                                std::string& whyNot, std::optional<Tls> tls) {
   const auto nginx = FindProgram("nginx");
   if (!nginx) {
     whyNot = "nginx is not installed (./x installs it)";
@@ -99,7 +108,7 @@ std::unique_ptr<NginxServer> NginxServer::Start(const fs::path& root, const fs::
   const fs::path log = workFolder / "error.log";
   for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
     const int port = FreeLoopbackPort();
-    std::ofstream(config) << Config(fs::absolute(root), fs::absolute(workFolder), port);
+    std::ofstream(config) << Config(fs::absolute(root), fs::absolute(workFolder), port, tls);
     const pid_t pid = Spawn(
         {nginx->string(), "-p", workFolder.string(), "-c", config.string(), "-e", log.string()},
         workFolder / "nginx.out");
@@ -110,7 +119,9 @@ std::unique_ptr<NginxServer> NginxServer::Start(const fs::path& root, const fs::
     for (int check = 0; check < kReadyChecks; ++check) {
       int status = 0;
       if (::waitpid(pid, &status, WNOHANG) == pid) break;  // it gave up
-      if (Accepts(port)) return std::unique_ptr<NginxServer>(new NginxServer(pid, port));
+      if (Accepts(port))
+        return std::unique_ptr<NginxServer>(
+            new NginxServer(pid, port, tls.has_value(), fs::absolute(workFolder)));
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ::kill(pid, SIGKILL);
@@ -126,7 +137,15 @@ NginxServer::~NginxServer() {
 }
 
 std::string NginxServer::Url(std::string_view path) const {
-  return fmt::format("http://127.0.0.1:{}{}", port_, path);
+  return tls_ ? fmt::format("https://localhost:{}{}", port_, path)
+              : fmt::format("http://127.0.0.1:{}{}", port_, path);
+}
+
+std::vector<std::string> NginxServer::AccessLog() const {
+  std::vector<std::string> lines;
+  std::ifstream in(work_ / "access.log");
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace DownloadTesting

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -50,8 +51,57 @@ std::string CrcError(std::uint32_t expected, std::uint32_t actual) {
   return fmt::format("CRC-32 mismatch: expected 0x{:08x}, got 0x{:08x}", expected, actual);
 }
 
+std::string LengthError(std::uint64_t actual, std::uint64_t expected) {
+  return fmt::format("body of {} bytes where {} are expected", actual, expected);
+}
+
+std::string TooLongError(std::uint64_t limit, bool expectedSize) {
+  return expectedSize ? fmt::format("body longer than the expected {} bytes: cut off", limit)
+                      : fmt::format("body longer than the limit of {} bytes: cut off", limit);
+}
+
 std::string RedirectError(const std::string& location) {
   return fmt::format("redirect refused: only http and https may be followed ({})", location);
+}
+
+std::string ResumeError(std::string_view contentRange, std::uint64_t from) {
+  return fmt::format("resume refused: the server sent \"{}\" for bytes from {}", contentRange,
+                     from);
+}
+
+// Failures after which the bytes received so far are still good: the
+// transfer broke off, nothing was wrong with what arrived.
+bool BrokeOff(CURLcode code) {
+  switch (code) {
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsHttp(std::string_view url) {
+  return url.starts_with("http://") || url.starts_with("https://");
+}
+
+// The first byte position of a "Content-Range: bytes <first>-<last>/<length>"
+// value, or none.
+std::optional<std::uint64_t> RangeStart(std::string_view value) {
+  if (!value.starts_with("bytes ")) return std::nullopt;
+  value.remove_prefix(6);
+  std::uint64_t first = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), first);
+  if (error != std::errc() || end == value.data() || end == value.data() + value.size() ||
+      *end != '-') {
+    return std::nullopt;
+  }
+  return first;
 }
 
 // REQUIRES: `prefix` is lower case.
@@ -68,6 +118,18 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// Once a version of a url is in the cache, the others (and their kept
+// partial bytes) only take room. A failure to remove them is no failure of
+// the download.
+void ClearOtherVersions(const DownloadCache& cache, const DownloadCache::Key& key) noexcept {
+  try {
+    cache.ClearOtherVersions(key);
+  } catch (const std::exception& error) {
+    Platform::Log::Warning(
+        fmt::format("older cache entries of {} not removed: {}", key.url, error.what()));
+  }
+}
+
 }  // namespace
 
 // One running transfer: its easy handle, the body received so far and, for a
@@ -75,22 +137,65 @@ std::string_view Trim(std::string_view text) {
 class CurlTransfer {
  public:
   CurlTransfer(std::shared_ptr<DownloadState> s, CURL* e, const DownloadCache* c,
-               DownloadBufferPool& b)
-      : state(std::move(s)), easy(e), cache(c), buffers(b) {}
+               DownloadBufferPool& b, std::uint64_t maxBodySize)
+      : state(std::move(s)),
+        easy(e),
+        cache(c),
+        buffers(b),
+        limit(state->request.size.value_or(maxBodySize)) {}
+  ~CurlTransfer() {
+    if (requestHeaders != nullptr) curl_slist_free_all(requestHeaders);
+    // A transfer dropped before its end (disposed, shut down) keeps what it
+    // received for a later resume when it can.
+    if (writer) writer->Keep();
+  }
+  CurlTransfer(const CurlTransfer&) = delete;
+  CurlTransfer& operator=(const CurlTransfer&) = delete;
+
+  // Continues from the kept bytes of an earlier attempt: asks for the rest,
+  // unless the resource changed since (If-Range), in which case the server
+  // sends it whole.
+  void ResumeFrom(DownloadCache::Partial partial) {
+    resumeFrom = partial.payload.size();
+    body = std::move(partial.payload);
+    writer.emplace(std::move(partial.writer));
+    curl_easy_setopt(easy, CURLOPT_RANGE, fmt::format("{}-", resumeFrom).c_str());
+    requestHeaders =
+        curl_slist_append(requestHeaders, fmt::format("If-Range: {}", partial.validator).c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, requestHeaders);
+    state->received.store(resumeFrom, std::memory_order_relaxed);
+  }
 
   static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
     auto& transfer = *static_cast<CurlTransfer*>(self);
     const std::string_view line(data, size * count);
     transfer.lastActivity = Clock::now();
     try {
-      if (StartsWithNoCase(line, "location:")) {
-        transfer.location.assign(Trim(line.substr(std::strlen("location:"))));
-      }
+      transfer.ReadHeader(line);
     } catch (const std::exception& error) {
       transfer.failure = error.what();
       return 0;  // libcurl ends the transfer with a write error
     }
     return line.size();
+  }
+
+  // Keeps the headers that decide about the body; a new status line (after a
+  // redirect or an interim response) starts over.
+  void ReadHeader(std::string_view line) {
+    auto value = [&](std::string_view name) { return Trim(line.substr(name.size())); };
+    if (line.starts_with("HTTP/")) {
+      etag.clear();
+      lastModified.clear();
+      contentRange.clear();
+    } else if (StartsWithNoCase(line, "location:")) {
+      location.assign(value("location:"));
+    } else if (StartsWithNoCase(line, "etag:")) {
+      etag.assign(value("etag:"));
+    } else if (StartsWithNoCase(line, "last-modified:")) {
+      lastModified.assign(value("last-modified:"));
+    } else if (StartsWithNoCase(line, "content-range:")) {
+      contentRange.assign(value("content-range:"));
+    }
   }
 
   static size_t OnBody(char* data, size_t size, size_t count, void* self) {
@@ -99,6 +204,10 @@ class CurlTransfer {
     try {
       transfer.lastActivity = Clock::now();
       if (!transfer.receivingBody && !transfer.BeginBody()) return 0;
+      if (transfer.body.size() + length > transfer.limit) {
+        transfer.failure = TooLongError(transfer.limit, transfer.state->request.size.has_value());
+        return 0;
+      }
       const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
       transfer.body.insert(transfer.body.end(), bytes, bytes + length);
       transfer.Store(std::span(bytes, length));
@@ -110,7 +219,8 @@ class CurlTransfer {
     }
   }
 
-  // Checks the response before its first body byte is kept.
+  // Checks the response before its first body byte is kept (or at its end,
+  // when it has no body).
   bool BeginBody() {
     receivingBody = true;
     long status = 0;
@@ -119,16 +229,59 @@ class CurlTransfer {
       failure = HttpStatusError(status);
       return false;
     }
+    if (resumeFrom > 0 && !AcceptResume(status)) return false;
     curl_off_t announced = -1;
     curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-    if (announced >= 0) {
-      const auto size = static_cast<std::size_t>(std::min(announced, kMaxReserve));
-      body = buffers.Take(size);
-      body.reserve(size);
-      state->expected.store(announced, std::memory_order_relaxed);
+    if (announced >= 0) total = static_cast<std::int64_t>(body.size()) + announced;
+    if (const auto& size = state->request.size;
+        size && total >= 0 && static_cast<std::uint64_t>(total) != *size) {
+      failure = LengthError(static_cast<std::uint64_t>(total), *size);
+      return false;
     }
-    if (state->request.cached) OpenEntry();
+    if (total >= 0 && static_cast<std::uint64_t>(total) > limit) {
+      failure = TooLongError(limit, false);
+      return false;
+    }
+    const auto& size = state->request.size;
+    const std::int64_t whole = total >= 0 ? total : size ? static_cast<std::int64_t>(*size) : -1;
+    if (whole > 0) {
+      const auto room = static_cast<std::size_t>(std::min<std::int64_t>(whole, kMaxReserve));
+      if (body.empty()) body = buffers.Take(room);
+      body.reserve(room);
+      state->expected.store(whole, std::memory_order_relaxed);
+    }
+    if (state->request.cached && !writer) OpenEntry();
     return true;
+  }
+
+  // A resumed transfer goes on after a 206 that starts where the kept bytes
+  // end; a 200 (the resource changed, or the server ignores ranges) starts
+  // over from byte 0.
+  bool AcceptResume(long status) {
+    if (status == 206) {
+      if (RangeStart(contentRange) == resumeFrom) return true;
+      failure = ResumeError(contentRange, resumeFrom);
+      discard = true;
+      return false;
+    }
+    body.clear();
+    resumeFrom = 0;
+    state->received.store(0, std::memory_order_relaxed);
+    try {
+      writer->Restart(Validator());
+    } catch (const std::exception& error) {
+      WarnNotStored(error.what());
+      writer.reset();
+      ownCrc = 0;
+    }
+    return true;
+  }
+
+  // What identifies this version of the resource for a later If-Range: a
+  // strong ETag, else the Last-Modified date.
+  std::string Validator() const {
+    if (!etag.empty() && !etag.starts_with("W/")) return etag;
+    return lastModified;
   }
 
   // Starts the cache entry; without one (no cache, or the disk refuses) the
@@ -136,7 +289,8 @@ class CurlTransfer {
   void OpenEntry() {
     if (cache != nullptr) {
       try {
-        writer.emplace(cache->BeginWrite(state->request.url, state->request.version));
+        writer.emplace(cache->BeginWrite(state->request.CacheKey(),
+                                         IsHttp(state->request.url) ? Validator() : ""));
         return;
       } catch (const std::exception& error) {
         WarnNotStored(error.what());
@@ -153,7 +307,8 @@ class CurlTransfer {
         return writer->Append(bytes);
       } catch (const std::exception& error) {
         WarnNotStored(error.what());
-        writer.reset();  // removes the temporary file
+        writer->Abort();
+        writer.reset();
         ownCrc = Crc32(0, body.data(), body.size());
         return;
       }
@@ -161,7 +316,7 @@ class CurlTransfer {
     if (ownCrc) ownCrc = Crc32(*ownCrc, bytes.data(), bytes.size());
   }
 
-  // CRC-32 of the body. REQUIRES: a cached download whose body began.
+  // CRC-32 of the whole body. REQUIRES: a cached download whose body began.
   std::uint32_t BodyCrc() const { return writer ? writer->Crc() : ownCrc.value_or(0); }
 
   void WarnNotStored(std::string_view reason) const {
@@ -170,30 +325,40 @@ class CurlTransfer {
   }
 
   // The reason the finished transfer failed, or "" when its bytes are good.
+  // Sets `discard` when the bytes received are no good for a resume.
   std::string Verify(CURLcode code) {
+    discard = !BrokeOff(code);
     if (!failure.empty()) return failure;
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    curl_off_t announced = -1;
-    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     switch (code) {
       case CURLE_OK:
         break;
       case CURLE_HTTP_RETURNED_ERROR:
         return HttpStatusError(status);
-      case CURLE_PARTIAL_FILE:
-        return ShortBodyError(body.size(), announced);
+      case CURLE_PARTIAL_FILE: {
+        if (receivingBody) return ShortBodyError(body.size(), total);
+        curl_off_t announced = -1;  // no body byte came: nothing was worked out yet
+        curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        return ShortBodyError(body.size(),
+                              announced < 0 ? -1 : announced + static_cast<curl_off_t>(resumeFrom));
+      }
       case CURLE_UNSUPPORTED_PROTOCOL:
         if (!location.empty()) return RedirectError(location);
         [[fallthrough]];
       default:
         return errorBuffer[0] != '\0' ? std::string(errorBuffer) : curl_easy_strerror(code);
     }
+    if (!receivingBody && !BeginBody()) return failure;
     if (status >= 300) return HttpStatusError(status);
-    if (announced >= 0 && body.size() != static_cast<std::uint64_t>(announced)) {
-      return ShortBodyError(body.size(), announced);
+    if (total >= 0 && body.size() != static_cast<std::uint64_t>(total)) {
+      discard = false;
+      return ShortBodyError(body.size(), total);
     }
-    if (const auto& expected = state->request.crc) {
+    if (const auto& size = state->request.size; size && body.size() != *size) {
+      return LengthError(body.size(), *size);
+    }
+    if (const auto& expected = state->request.crc; expected && state->request.checkCrc) {
       const std::uint32_t actual = BodyCrc();
       if (actual != *expected) return CrcError(*expected, actual);
     }
@@ -204,11 +369,19 @@ class CurlTransfer {
   CURL* easy;
   const DownloadCache* cache;
   DownloadBufferPool& buffers;
+  const std::uint64_t limit;  // the body is cut off past this many bytes
   std::vector<std::uint8_t> body;
   std::optional<DownloadCache::Writer> writer;
   std::optional<std::uint32_t> ownCrc;  // kept while there is no writer
   std::string failure;                  // why a callback ended the transfer
+  bool discard = false;                 // the bytes so far are no good for a resume
   std::string location;                 // the last redirect target announced
+  std::string etag;
+  std::string lastModified;
+  std::string contentRange;
+  std::uint64_t resumeFrom = 0;  // the kept bytes this transfer continues after
+  std::int64_t total = -1;       // the whole body's announced length
+  curl_slist* requestHeaders = nullptr;
   Clock::time_point lastActivity;
   bool receivingBody = false;
   char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -219,6 +392,7 @@ CurlTransferLoop::CurlTransferLoop(const CurlDownloadBackend::Settings& settings
                                    DownloadCacheWorkers& disk)
     : settings_(settings), cache_(cache), inbox_(inbox), disk_(disk), multi_(curl_multi_init()) {
   if (multi_ == nullptr) throw std::runtime_error("libcurl: cannot create a multi handle");
+  curl_multi_setopt(multi_, CURLMOPT_PIPELINING, static_cast<long>(CURLPIPE_MULTIPLEX));
 }
 
 CurlTransferLoop::~CurlTransferLoop() {
@@ -279,22 +453,26 @@ void CurlTransferLoop::TakeCommands() {
   }
 }
 
-// Serves a cached download from its entry, or sends it to the network.
+// Serves a cached download from its entry, or sends it to the network with
+// the kept bytes of an earlier attempt when there are any.
 void CurlTransferLoop::LookUp(std::shared_ptr<DownloadState> state) {
   if (cache_ == nullptr) return StartTransfer(std::move(state));  // fetched, not stored
   disk_.Run([cache = cache_, &inbox = inbox_, state = std::move(state)]() mutable {
     const DownloadRequest& request = state->request;
+    const DownloadCache::Key key = request.CacheKey();
     try {
-      if (auto entry = cache->Read(request.url, request.version)) {
-        if (!request.crc || entry->crc == *request.crc) {
+      if (auto entry = cache->Read(key)) {
+        if (!request.checkCrc || entry->crc == *request.crc) {
           const auto size = entry->payload.size();
           state->expected.store(static_cast<std::int64_t>(size), std::memory_order_relaxed);
           state->received.store(size, std::memory_order_relaxed);
+          ClearOtherVersions(*cache, key);
           inbox.Finish({std::move(state), {}, std::move(entry->payload)});
           return;
         }
-        cache->Evict(request.url, request.version);  // stale or damaged: fetch it once more
+        cache->Evict(key);  // stale or damaged: fetch it once more
       }
+      if (IsHttp(request.url)) state->resume = cache->Resume(key);
       inbox.Fetch(std::move(state));
     } catch (const std::exception& error) {
       inbox.Finish({std::move(state), error.what(), {}});
@@ -311,7 +489,8 @@ void CurlTransferLoop::StartTransfer(std::shared_ptr<DownloadState> state) {
     inbox_.Finish({std::move(state), "libcurl: cannot create a transfer", {}});
     return;
   }
-  auto transfer = std::make_unique<CurlTransfer>(state, easy, cache_, inbox_.buffers);
+  auto transfer =
+      std::make_unique<CurlTransfer>(state, easy, cache_, inbox_.buffers, settings_.maxBodySize);
   CurlTransfer* self = transfer.get();
   curl_easy_setopt(easy, CURLOPT_URL, state->request.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, self);
@@ -330,7 +509,20 @@ void CurlTransferLoop::StartTransfer(std::shared_ptr<DownloadState> state) {
   curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  // HTTP/2 where the server offers it in the TLS handshake (ALPN); then the
+  // transfers to one host share one connection, and a new transfer waits for
+  // that connection rather than opening another.
+  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
+  curl_easy_setopt(easy, CURLOPT_PIPEWAIT, 1L);
   if (!settings_.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, settings_.caFile.c_str());
+  if (const auto& size = state->request.size) {
+    state->expected.store(static_cast<std::int64_t>(*size), std::memory_order_relaxed);
+  }
+  if (state->resume) {
+    DownloadCache::Partial partial = std::move(*state->resume);
+    state->resume.reset();
+    self->ResumeFrom(std::move(partial));
+  }
 
   // The stall clock starts now, when libcurl takes the transfer.
   self->lastActivity = Clock::now();
@@ -355,11 +547,11 @@ void CurlTransferLoop::CollectFinished() {
   }
 }
 
-// Hands a verified cached body to the disk workers, which make it an entry
-// and then post the result; the transfer's connection is free at once. A body
-// the cache cannot take is delivered all the same.
+// Hands a verified cached body to the disk workers, which make it an entry,
+// remove the url's other versions, and then post the result; the transfer's
+// connection is free at once. A body the cache cannot take is delivered all
+// the same.
 void CurlTransferLoop::Commit(CurlTransfer& transfer) {
-  if (!transfer.writer && transfer.body.empty() && !transfer.ownCrc) transfer.OpenEntry();
   DownloadResult result{transfer.state, {}, std::move(transfer.body)};
   const auto size = result.bytes.size();
   result.state->expected.store(static_cast<std::int64_t>(size), std::memory_order_relaxed);
@@ -370,9 +562,11 @@ void CurlTransferLoop::Commit(CurlTransfer& transfer) {
   }
   DownloadCache::Writer writer = std::move(*transfer.writer);
   transfer.writer.reset();
-  disk_.Run([&inbox = inbox_, writer = std::move(writer), result = std::move(result)]() mutable {
+  disk_.Run([&inbox = inbox_, cache = cache_, writer = std::move(writer),
+             result = std::move(result)]() mutable {
     try {
       writer.Commit();
+      ClearOtherVersions(*cache, result.state->request.CacheKey());
     } catch (const std::exception& error) {
       Platform::Log::Warning(fmt::format("download of {} not stored in the cache: {}",
                                          result.state->request.url, error.what()));
@@ -389,7 +583,10 @@ void CurlTransferLoop::FailStalled(Clock::time_point now) {
   for (const auto& [state, transfer] : running_) {
     if (now - transfer->lastActivity >= settings_.stallTimeout) stalled.push_back(transfer.get());
   }
-  for (CurlTransfer* transfer : stalled) Finish(*transfer, StallError(settings_.stallTimeout));
+  for (CurlTransfer* transfer : stalled) {
+    transfer->discard = false;  // what arrived is good; the rest may follow on a resume
+    Finish(*transfer, StallError(settings_.stallTimeout));
+  }
 }
 
 void CurlTransferLoop::Finish(CurlTransfer& transfer, std::string error) {
@@ -402,9 +599,16 @@ void CurlTransferLoop::Finish(CurlTransfer& transfer, std::string error) {
   } else {
     inbox_.buffers.Give(std::move(transfer.body));
   }
-  // The temporary file of a failed cached download goes before the failure
-  // is posted: once a handle reports its error, nothing of it is on disk.
-  transfer.writer.reset();
+  // The cache file of a failed download is settled before the failure is
+  // posted: bytes that broke off stay for a resume, bad ones are gone.
+  if (transfer.writer) {
+    if (transfer.discard) {
+      transfer.writer->Abort();
+    } else {
+      transfer.writer->Keep();
+    }
+    transfer.writer.reset();
+  }
   inbox_.Finish(std::move(result));
   Remove(transfer);
 }

@@ -9,23 +9,23 @@ namespace Engine::internal {
 
 float RealDownloadHandle::Progress() const {
   if (Succeeded()) return 1.0f;
-  const std::int64_t expected = state_->expected.load(std::memory_order_relaxed);
+  const std::int64_t expected = state_->shownExpected;
   if (expected <= 0) return 0.0f;
-  const auto received = static_cast<double>(state_->received.load(std::memory_order_relaxed));
+  const auto received = static_cast<double>(state_->shownReceived);
   return static_cast<float>(std::min(1.0, received / static_cast<double>(expected)));
 }
 
 const std::vector<std::uint8_t>& RealDownloadHandle::Bytes() {
   static const std::vector<std::uint8_t> kNone;
-  return Succeeded() ? state_->bytes : kNone;
+  return Succeeded() && state_->bytes ? *state_->bytes : kNone;
 }
 
 std::shared_ptr<AssetBundle> RealDownloadHandle::GetAssetBundle() {
   if (!Succeeded()) return nullptr;
   if (!bundleLoaded_) {
     bundleLoaded_ = true;
-    // The handle keeps its bytes for Bytes(); the bundle gets its own copy.
-    bundle_ = AssetBundle::LoadFromMemory(state_->bytes);
+    // The bundle reads the handle's own bytes: no second copy.
+    bundle_ = AssetBundle::LoadFromShared(state_->bytes);
   }
   return bundle_;
 }
@@ -39,8 +39,12 @@ void RealDownloadHandle::Dispose() {
     state_->done = true;
     state_->error = "download disposed";
   }
-  inbox_->buffers.Give(std::exchange(state_->bytes, {}));
   bundle_.reset();
+  // The buffer goes back to the pool unless a bundle the caller still holds
+  // reads from it.
+  if (auto bytes = std::exchange(state_->bytes, nullptr); bytes && bytes.use_count() == 1) {
+    inbox_->buffers.Give(std::move(*bytes));
+  }
 }
 
 }  // namespace Engine::internal

@@ -1,11 +1,11 @@
 // The handle of a download made by CurlDownloadBackend.
 //
-// Its answers come from the shared DownloadState: done, error and bytes as the
-// backend's Pump() published them, progress live from the transfer's byte
-// counters. GetAssetBundle() loads the bundle from the bytes on its first call
-// and answers the same bundle afterwards. Dispose() (also run by the
-// destructor) cancels the transfer, hands the bytes back to the buffer pool,
-// drops the bundle reference, and leaves a handle that had not finished done
+// Its answers come from the shared DownloadState as the backend's last Pump()
+// published them: done, error, bytes, and the byte counters for progress. GetAssetBundle() loads
+// the bundle from the bytes on its first call and answers the same bundle afterwards; the bundle
+// reads the handle's bytes (one copy in memory). Dispose() (also run by the destructor) cancels the
+// transfer, drops the bundle reference, hands the bytes back to the buffer
+// pool unless a bundle still reads them, and leaves a handle that had not finished done
 // with the error "download disposed".
 // Thread-safety: main thread only.
 #pragma once

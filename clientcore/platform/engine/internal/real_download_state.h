@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "clientcore/platform/engine/download_cache.h"
 #include "clientcore/platform/engine/internal/real_download_buffers.h"
 
 namespace Engine::internal {
@@ -31,23 +32,38 @@ struct DownloadRequest {
   std::optional<std::uint32_t> crc{};   // the configured CRC-32; part of a cached key
   bool checkCrc = false;                // the body must match `crc`
   std::optional<std::uint64_t> size{};  // the body's exact length, when known
+
+  DownloadCache::Key CacheKey() const { return {url, version, crc}; }
 };
 
 struct DownloadState {
   explicit DownloadState(DownloadRequest r) : request(std::move(r)) {}
+  ~DownloadState() {
+    if (resume) resume->writer.Keep();  // never taken: leave it for the next attempt
+  }
+  DownloadState(const DownloadState&) = delete;
+  DownloadState& operator=(const DownloadState&) = delete;
 
   const DownloadRequest request;
 
   // Written by the loop.
   std::atomic<std::uint64_t> received{0};
-  std::atomic<std::int64_t> expected{-1};  // the announced length; -1 while unknown
+  std::atomic<std::int64_t> expected{-1};  // the whole length; -1 while unknown
   // Written by the handle; the loop then drops the transfer and Pump() its result.
   std::atomic<bool> disposed{false};
+  // The kept bytes of an earlier attempt, found by the cache lookup and
+  // handed with the fetch command to the loop, which takes them.
+  std::optional<DownloadCache::Partial> resume;
 
-  // Main thread only.
+  // Main thread only. The byte counters as the last Pump() saw them: the
+  // handle answers from these, so its progress, like everything else it
+  // says, changes only between frames.
+  std::uint64_t shownReceived = 0;
+  std::int64_t shownExpected = -1;
   bool done = false;
   std::string error;
-  std::vector<std::uint8_t> bytes;
+  // Shared with the bundle loaded from them: one copy of a download.
+  std::shared_ptr<std::vector<std::uint8_t>> bytes;
 };
 
 // A finished transfer on its way from the loop to the main thread.

@@ -182,6 +182,8 @@ struct MethodData {
   const MethodData* baseDefinition = nullptr;  // null: the method itself
   std::string text;
   std::function<BoxedValue(const BoxedValue& target, std::span<const BoxedValue> args)> invoke;
+  std::vector<BoxedValue> attributes;
+  std::vector<std::vector<BoxedValue>> parameterAttributes;  // by position
 };
 
 struct FieldData {
