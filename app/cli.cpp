@@ -2,8 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <exception>
 #include <ostream>
+#include <string>
 
 #include "app/console_command.h"
 #include "app/fetch_command.h"
@@ -26,6 +28,31 @@ void AddPack(CLI::App& app, PackOptions& options) {
   cmd->add_option("--platform", options.platform, "target platform")
       ->check(CLI::IsMember({"WebPlayer", "Standalones", "IOS", "Android", "WP8"}))
       ->capture_default_str();
+  cmd->footer(kPackHelpFooter);
+}
+
+// A number of seconds in (0, kMaxTimeoutSeconds]; CLI11's own range check
+// lets NaN through and prints its bounds in exponent form.
+std::string CheckTimeout(const std::string& text) {
+  double seconds = 0;
+  try {
+    std::size_t used = 0;
+    seconds = std::stod(text, &used);
+    if (used != text.size()) return "--timeout " + text + " is not a number of seconds";
+  } catch (const std::exception&) {
+    return "--timeout " + text + " is not a number of seconds";
+  }
+  if (!(seconds > 0 && seconds <= kMaxTimeoutSeconds))
+    return "--timeout " + text + " is out of range: give seconds above 0 and at most 1000000000";
+  return "";
+}
+
+std::string CheckThreads(const std::string& text) {
+  int threads = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), threads);
+  if (error != std::errc() || end != text.data() + text.size() || threads < 1)
+    return "--threads " + text + " is out of range: give a whole number from 1 to 2147483647";
+  return "";
 }
 
 void AddFetch(CLI::App& app, FetchOptions& options) {
@@ -33,18 +60,23 @@ void AddFetch(CLI::App& app, FetchOptions& options) {
   cmd->add_option("--root", options.root,
                   "download root: a folder or an http/https URL (path variables allowed)")
       ->required();
-  cmd->add_option("--platform", options.platform, "running platform")
-      ->check(CLI::IsMember(Engine::PlatformNames()))
+  cmd->add_option("--platform", options.platform,
+                  "running player (Windows, macOS, iPhone, Android, Linux) or the bundle "
+                  "platform it uses (Standalones, IOS, Android)")
       ->capture_default_str();
   cmd->add_option("--resources", options.resources,
                   "folder of the built-in texts (default ROOT/resources for a folder root)");
   cmd->add_option("--cache", options.cache, "download cache folder");
   cmd->add_option("--threads", options.threads, "parallel downloads (default: the configuration's)")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Validator(CheckThreads, "1..2147483647"));
   cmd->add_option("--timeout", options.timeoutSeconds, "bound on the whole run, in seconds")
-      ->check(CLI::PositiveNumber)
+      ->check(CLI::Validator(CheckTimeout, "seconds"))
       ->capture_default_str();
+  cmd->add_flag("--verbose", options.verbose, "also show routine log lines");
+  cmd->add_flag("--plan", options.plan,
+                "print what would be downloaded (cached, partial, to download) and stop");
   cmd->add_option("BUNDLE", options.bundles, "bundle names (without suffix)")->required();
+  cmd->footer(kFetchHelpFooter);
 }
 
 void AddPretty(CLI::App& app, PrettyOptions& options) {
@@ -55,12 +87,15 @@ void AddPretty(CLI::App& app, PrettyOptions& options) {
 void AddReddot(CLI::App& app, ReddotOptions& options) {
   auto* cmd = app.add_subcommand("reddot", "Run red-dot registry commands, one per line");
   cmd->add_option("--script", options.script, "script file (default: stdin)");
+  cmd->footer(kReddotHelpFooter);
 }
 
 void AddParse(CLI::App& app, ParseOptions& options) {
   auto* cmd = app.add_subcommand("parse", "Parse a text as a value of a type and print the value");
   cmd->add_option("TYPE", options.type, "type name, such as int, Vec3 or List<int>")->required();
-  cmd->add_option("TEXT", options.text, "the text to parse, or - for stdin")->required();
+  cmd->add_option("TEXT", options.text,
+                  "the text to parse, or - for stdin (put -- before a TEXT such as -(1, 2))")
+      ->required();
 }
 
 void AddType(CLI::App& app, TypeOptions& options) {
@@ -71,7 +106,8 @@ void AddType(CLI::App& app, TypeOptions& options) {
 void AddConsole(CLI::App& app, ConsoleOptions& options) {
   auto* cmd = app.add_subcommand(
       "console", "Developer console: commands with typed arguments, one per line (try help)");
-  cmd->add_option("--script", options.script, "script file (default: the terminal, or stdin)");
+  cmd->add_option("--script", options.script, "script file (default: the terminal, or stdin)")
+      ->type_name("FILE");
 }
 
 }  // namespace

@@ -20,8 +20,9 @@
 //   registry.AddLoadedAssemblies();      // or AddType(TypeOf<Cheats>())
 //   registry.Execute("give sword 3", parse);
 //
-// A line is an alias followed by its arguments, separated by blanks that lie
-// outside quotes and brackets (TextProcessing's scoped split, default pairs);
+// A line is an alias followed by its arguments, separated by blanks (spaces)
+// that lie outside quotes and brackets (TextProcessing's scoped split with its
+// default pairs <> [] () {} ""; runs of blanks count as one);
 // each argument text is turned into its parameter's type by the caller's
 // ArgumentParser.
 //

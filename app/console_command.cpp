@@ -30,7 +30,11 @@ int RunLines(LineReader& reader, ConsoleSession& session, Streams streams) {
   bool anyFailed = false;
   while (!session.QuitRequested()) {
     std::optional<std::string> line = reader.ReadLine();
-    if (!line) break;
+    if (!line) {
+      // Ctrl-D: end the prompt's line, so the shell's prompt starts afresh.
+      if (reader.Interactive()) streams.err << '\n';
+      break;
+    }
     if (IsCommentOrBlank(*line)) continue;
     if (!session.RunLine(*line, streams.err)) anyFailed = true;
   }
@@ -69,8 +73,7 @@ int RunConsole(const ConsoleOptions& options, Streams streams) {
     return RunLines(reader, session, streams);
   }
   if (isatty(STDIN_FILENO) == 1 && &streams.in == &std::cin) {
-    streams.out << "clientcore console: type help for the commands, quit or Ctrl-D to leave\n";
-    streams.out.flush();
+    streams.err << "clientcore console: type help for the commands, quit or Ctrl-D to leave\n";
     std::unique_ptr<LineReader> reader = TerminalReader(registry);
     return RunLines(*reader, session, streams);
   }

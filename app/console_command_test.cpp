@@ -2,6 +2,7 @@
 // from a file (--script) and from stdin that is no terminal.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -157,7 +158,8 @@ TEST(ConsoleCommandTest, HelpListsEveryCommandSorted) {
 
 TEST(ConsoleCommandTest, TheDemoScriptFailsOnlyOnItsLastLine) {
   ProgramResult result =
-      RunProgram({"console", "--script", std::string(CLIENTCORE_EXAMPLES) + "/console.txt"});
+      RunProgram({"console", "--script",
+                  (std::filesystem::path(CLIENTCORE_EXAMPLES) / "console.txt").string()});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, "error: Cannot parse '12x' to the type 'int'.\n");
   EXPECT_NE(result.out.find("(2, 4, 7)\n"), std::string::npos) << result.out;

@@ -69,9 +69,20 @@ TEST(ConsoleTerminalTest, TabCompletesAnAliasAndTheHistoryIsKept) {
   EXPECT_NE(run.screen.find("enum-info"), std::string::npos) << run.screen;
   EXPECT_NE(run.screen.find("Lists every scene object as a tree"), std::string::npos) << run.screen;
   const std::string history = ReadAll(state / "clientcore" / "history");
+  EXPECT_EQ(std::filesystem::status(state / "clientcore" / "history").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_NE(history.find("help"), std::string::npos) << history;
   EXPECT_NE(history.find("object.list"), std::string::npos) << history;
   EXPECT_NE(history.find("quit"), std::string::npos) << history;
+
+  // Type names complete where a parameter is a type: "type Dictionary<str"
+  // + Tab gives "string", and "Vec3" after "List<" is found the same way.
+  TerminalRun types = RunOnTerminal(state.path(), "type Dictionary<str\t, Lis\tVec3i>>\rquit\r");
+  EXPECT_EQ(types.exitCode, 0) << types.screen;
+  EXPECT_NE(types.screen.find("System.Collections.Generic.Dictionary<string, "
+                              "System.Collections.Generic.List<Engine.Vec3i>>"),
+            std::string::npos)
+      << types.screen;
 
   // The next run starts with that history: Ctrl-P brings back "quit".
   TerminalRun again = RunOnTerminal(state.path(), "\x10\r");

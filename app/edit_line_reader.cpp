@@ -35,6 +35,9 @@ char** CompleteLine(const char* text, int start, int end) {
   if (completion.start != std::size_t(start)) return nullptr;
   pendingCandidates = std::move(completion.candidates);
   if (pendingCandidates.empty()) return nullptr;
+  // A generic name ("List<") goes on with its arguments, not with a blank.
+  const bool opensArguments = pendingCandidates.size() == 1 && pendingCandidates[0].ends_with('<');
+  rl_completion_append_character = opensArguments ? '\0' : ' ';
   return rl_completion_matches(text, &NextCandidate);
 }
 
@@ -52,10 +55,10 @@ std::filesystem::path HistoryPath(const std::function<const char*(const char*)>&
 
 EditLineReader::EditLineReader(std::string prompt, std::filesystem::path historyFile,
                                Completer completer)
-    : prompt_(std::move(prompt)), historyFile_(std::move(historyFile)) {
-  static Completer completerSlot;
-  completerSlot = std::move(completer);
-  activeCompleter = &completerSlot;
+    : prompt_(std::move(prompt)),
+      historyFile_(std::move(historyFile)),
+      completer_(std::move(completer)) {
+  activeCompleter = &completer_;
   rl_readline_name = "clientcore";
   rl_attempted_completion_function = &CompleteLine;
   static const std::string breaks(kCompletionBreakCharacters);
@@ -73,8 +76,14 @@ EditLineReader::~EditLineReader() {
   if (historyFile_.empty()) return;
   std::error_code error;
   std::filesystem::create_directories(historyFile_.parent_path(), error);
-  if (error || write_history(historyFile_.c_str()) != 0)
+  if (error || write_history(historyFile_.c_str()) != 0) {
     Platform::Log::Warning("cannot write the console history " + historyFile_.string());
+    return;
+  }
+  // What was typed is the user's own business, as a shell's history is.
+  std::filesystem::permissions(
+      historyFile_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+      std::filesystem::perm_options::replace, error);
 }
 
 std::optional<std::string> EditLineReader::ReadLine() {

@@ -2,8 +2,8 @@
 // kept in a file across runs, and Tab completion from a Completer.
 //
 // The history file is read when the reader is made and written when it is
-// destroyed (at most kHistoryLines lines); its folder is created when
-// missing. A history that cannot be read or written is logged as a warning,
+// destroyed (at most kHistoryLines lines), readable by its owner only; its
+// folder is created when missing. A history that cannot be read or written is logged as a warning,
 // never an error. The glue to libedit is kept thin: what to offer on Tab is
 // the Completer's business (completion.h).
 //
@@ -47,6 +47,7 @@ class EditLineReader final : public LineReader {
  private:
   std::string prompt_;
   std::filesystem::path historyFile_;
+  Completer completer_;
 };
 
 }  // namespace App

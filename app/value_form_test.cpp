@@ -129,6 +129,7 @@ TEST_F(ValueFormTest, Enumerations) {
   ExpectForms({
       {"member", Box(Tint::Green), "Green"},
       {"no member", Box(Tint(7)), "7"},
+      {"negative no member", Box(Tint(-1)), "-1"},
       {"not flags: no combination", Box(Tint(3)), "3"},
       {"flags member", Box(Access::Write), "Write"},
       {"flags zero", Box(Access::None), "None"},

@@ -13,15 +13,27 @@
 //   BM_FrameNoWaiting        one frame with the same running downloads and
 //                            nothing waiting (the engine's own frame cost)
 //
-//   BM_FrameNothingReady     the worst case: free slots, every grandparent
-//                            failed for good, so each frame walks the whole
-//                            waiting list (6,666) and tests every request's
-//                            parents against 1,000 finished downloads
-//   BM_PlainReadinessLoop    a loop over the same requests doing one hash
-//                            lookup per ancestor in a set of 1,000 URLs
+//   BM_FrameNothingReady     free slots, every grandparent failed for good
+//                            (15,000 bundles: 10,000 waiting, none ready)
+//   BM_FrameSteadyState      10,000 waiting, four transfers end and four
+//                            start in every frame (per frame, over 250 frames)
+//   BM_PlainReadinessLoop    what a frame would cost if it tested each
+//                            waiting request: one hash lookup per ancestor
+//                            of 10,000 requests in a set of 1,000 URLs
+//
+//   BM_DrainFlat             10,000 bundles without parents, requested and
+//                            downloaded to the end, 8 at a time, each
+//                            transfer ending in the frame after it starts
+//   BM_DrainChains/100       the same 10,000 bundles in chains of 100; the
+//                            goal is within 1.5x of BM_DrainFlat
+//
+// Run with --benchmark_repetitions=N --benchmark_enable_random_interleaving=true
+// and compare medians.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -33,7 +45,6 @@
 #include "clientcore/bundles/bundle_data_state.h"
 #include "clientcore/bundles/download_manager.h"
 #include "clientcore/platform/engine/headless_engine.h"
-#include "clientcore/platform/engine/scripted_download_backend.h"
 #include "clientcore/platform/json_mapper.h"
 #include "clientcore/platform/log.h"
 #include "clientcore/platform/uri.h"
@@ -60,32 +71,36 @@ struct Texts {
   std::string configer;
 };
 
-// Bundle i has parent i-1 unless it starts a chain; names, lists and digests
-// look like a real build's.
-const Texts& Configuration(int threads = 4, int retries = 2) {
+// Bundle i has parent i-1 unless it starts a chain of `chain` bundles (1: no
+// parents); names, lists and digests look like a real build's.
+const Texts& Configuration(int threads = 4, int retries = 2, int bundles = kBundles,
+                           int chain = 3) {
   static Texts texts;
-  static int madeFor = -1;
-  if (madeFor == threads * 100 + retries) return texts;
-  madeFor = threads * 100 + retries;
+  static std::tuple<int, int, int, int> madeFor{-1, -1, -1, -1};
+  if (madeFor == std::tuple(threads, retries, bundles, chain)) return texts;
+  madeFor = {threads, retries, bundles, chain};
+  const auto name = [chain](int i) {
+    return chain == 3 ? BundleName(i) : "bundles/b" + std::to_string(i);
+  };
 
   Client::BMUrls urls;
   urls.downloadUrls.InsertOrAssign("Android", kRoot);
   texts.urls = Client::BMUrls::SerializeToString(urls);
 
   Client::BundleDataState list;
-  list.maxDependencyDepth = 3;
+  list.maxDependencyDepth = chain;
   std::vector<Client::BundleBuildState> states;
-  for (int i = 0; i < kBundles; ++i) {
+  for (int i = 0; i < bundles; ++i) {
     Client::BundleData bundle;
-    bundle.name = BundleName(i);
-    bundle.parent = i % 3 == 0 ? "" : BundleName(i - 1);
-    bundle.priority = i % 3;
+    bundle.name = name(i);
+    bundle.parent = i % chain == 0 ? "" : name(i - 1);
+    bundle.priority = chain == 3 ? i % 3 : 0;
     bundle.includs = {"Assets/" + bundle.name + ".prefab", "Assets/" + bundle.name + ".png"};
-    bundle.dependencyDepth = i % 3;
+    bundle.dependencyDepth = i % chain;
     list.bundles.push_back(std::move(bundle));
 
     Client::BundleBuildState state;
-    state.bundleName = BundleName(i);
+    state.bundleName = name(i);
     state.version = 7;
     state.crc = 0x9E3779B9u * static_cast<unsigned>(i + 1);
     state.size = 20'000 + i;
@@ -102,12 +117,79 @@ const Texts& Configuration(int threads = 4, int retries = 2) {
   return texts;
 }
 
-// An engine with the configuration registered, a scripted backend (transfers
-// wait unless a plan ends them) and the log kept quiet.
+// A backend that costs next to nothing, so the frames measure the manager:
+// a transfer ends at the first Pump after it starts (failing when its URL
+// contains the failing text), or never while ending is off. Pump looks only
+// at the transfers still running.
+class BenchBackend final : public Engine::IDownloadBackend {
+ public:
+  std::unique_ptr<Engine::IDownloadHandle> Download(const std::string& url) override {
+    return Make(url);
+  }
+  std::unique_ptr<Engine::IDownloadHandle> DownloadCached(const std::string& url, std::uint32_t,
+                                                          std::optional<std::uint32_t>) override {
+    return Make(url);
+  }
+  std::unique_ptr<Engine::IDownloadHandle> Begin(const std::string& url,
+                                                 const Engine::DownloadOptions&) override {
+    return Make(url);
+  }
+  void Pump() override {
+    if (!ending_) return;
+    for (const auto& transfer : running_) {
+      if (!failing_.empty() && transfer->url.find(failing_) != std::string::npos)
+        transfer->error = "HTTP status 404";
+      transfer->done = true;
+    }
+    running_.clear();
+  }
+
+  void SetEnding(bool ending) { ending_ = ending; }
+  void SetFailing(std::string text) { failing_ = std::move(text); }
+  std::size_t Started() const { return started_; }
+  std::size_t Running() const { return running_.size(); }
+
+ private:
+  struct Transfer {
+    std::string url;
+    std::string error;
+    bool done = false;
+  };
+  class Handle final : public Engine::IDownloadHandle {
+   public:
+    explicit Handle(std::shared_ptr<Transfer> transfer) : transfer_(std::move(transfer)) {}
+    const std::string& Url() const override { return transfer_->url; }
+    const std::string& Error() const override { return transfer_->error; }
+    bool IsDone() const override { return transfer_->done; }
+    float Progress() const override { return transfer_->done ? 1.0f : 0.0f; }
+    const std::vector<std::uint8_t>& Bytes() override { return bytes_; }
+    std::shared_ptr<Engine::AssetBundle> GetAssetBundle() override { return nullptr; }
+    void Dispose() override {}
+
+   private:
+    std::shared_ptr<Transfer> transfer_;
+    std::vector<std::uint8_t> bytes_;
+  };
+  std::unique_ptr<Engine::IDownloadHandle> Make(const std::string& url) {
+    ++started_;
+    auto transfer = std::make_shared<Transfer>();
+    transfer->url = url;
+    running_.push_back(transfer);
+    return std::make_unique<Handle>(std::move(transfer));
+  }
+
+  bool ending_ = true;
+  std::string failing_;
+  std::size_t started_ = 0;
+  std::vector<std::shared_ptr<Transfer>> running_;
+};
+
+// An engine with the configuration registered, the bench backend and the
+// log kept quiet.
 class Bench {
  public:
   explicit Bench(const Texts& texts) {
-    backend_ = std::make_shared<Engine::ScriptedDownloadBackend>();
+    backend_ = std::make_shared<BenchBackend>();
     engine_->SetDownloadBackend(backend_);
     engine_->Resources().Register("Urls", texts.urls);
     engine_->Resources().Register("BundleData", texts.bundleData);
@@ -115,7 +197,7 @@ class Bench {
     engine_->Resources().Register("BMConfiger", texts.configer);
   }
   void Tick() { engine_->Tick(); }
-  Engine::ScriptedDownloadBackend& Backend() { return *backend_; }
+  BenchBackend& Backend() { return *backend_; }
   std::string LastMessage() const {
     const auto entries = log_.Entries();
     return entries.empty() ? "nothing logged" : entries.back().message;
@@ -131,7 +213,7 @@ class Bench {
   Platform::CapturingLogSink log_;
   Platform::ScopedLogSink install_{log_};
   Engine::ScopedEngine engine_{AndroidPlayer()};
-  std::shared_ptr<Engine::ScriptedDownloadBackend> backend_;
+  std::shared_ptr<BenchBackend> backend_;
 };
 
 void StartEveryBundle(Client::DownloadManager& manager) {
@@ -198,10 +280,11 @@ BENCHMARK(BM_PlainResolveUrls)->Unit(benchmark::kMillisecond);
 
 void BM_FrameAllSlotsBusy(benchmark::State& state) {
   Bench bench(Configuration());
+  bench.Backend().SetEnding(false);
   Client::DownloadManager& manager = Client::DownloadManager::Instance();
   StartEveryBundle(manager);
   bench.Tick();  // the four slots fill; their transfers never end
-  const std::size_t running = bench.Backend().RunningUrls().size();
+  const std::size_t running = bench.Backend().Running();
   for (auto _ : state) bench.Tick();
   state.counters["running"] = static_cast<double>(running);
 }
@@ -209,6 +292,7 @@ BENCHMARK(BM_FrameAllSlotsBusy)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameNoWaiting(benchmark::State& state) {
   Bench bench(Configuration());
+  bench.Backend().SetEnding(false);
   Client::DownloadManager& manager = Client::DownloadManager::Instance();
   for (int i = 0; i < 4; ++i) manager.StartDownload(BundleName(i * 3) + ".assetBundle");
   bench.Tick();
@@ -217,25 +301,42 @@ void BM_FrameNoWaiting(benchmark::State& state) {
 BENCHMARK(BM_FrameNoWaiting)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameNothingReady(benchmark::State& state) {
-  Bench bench(Configuration(4, 0));
-  bench.Backend().SetDefaultPlan(Engine::ScriptedPlan::Fail(1, "HTTP 404"));
+  constexpr int kAll = 15'000;  // a third are grandparents, which fail
+  Bench bench(Configuration(4, 0, kAll));
+  bench.Backend().SetFailing("/shared/atlas_");
   Client::DownloadManager& manager = Client::DownloadManager::Instance();
   // Finished files fill the finished map the readiness tests search.
-  for (int i = 0; i < kFinishedFiles; ++i) {
-    bench.Backend().SetPlans(FinishedFileUrl(i), {Engine::ScriptedPlan::Succeed(1, {})});
-    manager.StartDownload(FinishedFileUrl(i));
-  }
-  StartEveryBundle(manager);
+  for (int i = 0; i < kFinishedFiles; ++i) manager.StartDownload(FinishedFileUrl(i));
+  for (int i = 0; i < kAll; ++i) manager.StartDownload(BundleName(i) + ".assetBundle");
   // The files finish and every grandparent fails for good, four at a time.
-  const std::size_t started = kFinishedFiles + (kBundles + 2) / 3;
-  while (bench.Backend().Transfers().size() < started || !bench.Backend().RunningUrls().empty()) {
-    bench.Tick();
-  }
-  if (!bench.Backend().RunningUrls().empty()) state.SkipWithError("downloads still running");
+  const std::size_t started = kFinishedFiles + (kAll + 2) / 3;
+  while (bench.Backend().Started() < started || bench.Backend().Running() != 0) bench.Tick();
+  bench.Tick();
   for (auto _ : state) bench.Tick();
-  state.SetItemsProcessed(state.iterations() * (kBundles - kBundles / 3 - 1));
+  state.counters["waiting"] = kAll - (kAll + 2) / 3;
 }
 BENCHMARK(BM_FrameNothingReady)->Unit(benchmark::kMicrosecond);
+
+// Manual time: each iteration sets up 10,000 waiting requests (not timed)
+// and times 250 frames, reported per frame.
+void BM_FrameSteadyState(benchmark::State& state) {
+  constexpr int kFrames = 250;
+  constexpr int kAll = 11'000;  // 10,000 still wait after the timed frames
+  for (auto _ : state) {
+    Bench bench(Configuration(4, 0, kAll, 1));
+    Client::DownloadManager& manager = Client::DownloadManager::Instance();
+    for (int i = 0; i < kAll; ++i)
+      manager.StartDownload("bundles/b" + std::to_string(i) + ".assetBundle");
+    bench.Tick();
+    bench.Tick();  // from here on four end and four start each frame
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < kFrames; ++frame) bench.Tick();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(elapsed.count() / kFrames);
+    benchmark::DoNotOptimize(manager);
+  }
+}
+BENCHMARK(BM_FrameSteadyState)->UseManualTime()->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainReadinessLoop(benchmark::State& state) {
   // The waiting parents and children, each with the URLs of its ancestors.
@@ -243,7 +344,7 @@ void BM_PlainReadinessLoop(benchmark::State& state) {
     std::vector<std::string> ancestors;
   };
   std::vector<Waiting> waiting;
-  for (int i = 0; i < kBundles; ++i) {
+  for (int i = 0; i < 15'000; ++i) {
     if (i % 3 == 0) continue;
     Waiting w;
     for (int a = i - i % 3; a < i; ++a) {
@@ -270,6 +371,37 @@ void BM_PlainReadinessLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(waiting.size()));
 }
 BENCHMARK(BM_PlainReadinessLoop)->Unit(benchmark::kMicrosecond);
+
+// Every bundle requested (parents are queued by their children) and the
+// frames run until all have finished; the engine and the configuration are
+// made outside the timing.
+void Drain(benchmark::State& state, int chain) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      Bench bench(Configuration(8, 0, kBundles, chain));
+      Client::DownloadManager& manager = Client::DownloadManager::Instance();
+      std::vector<std::string> requests;
+      for (int i = 0; i < kBundles; ++i)
+        requests.push_back("bundles/b" + std::to_string(i) + ".assetBundle");
+      state.ResumeTiming();
+      for (const std::string& request : requests) manager.StartDownload(request);
+      int frames = 0;
+      while (!manager.IsLoaded(requests.back()) || bench.Backend().Running() != 0) {
+        bench.Tick();
+        ++frames;
+      }
+      state.PauseTiming();
+      state.counters["frames"] = frames;
+    }
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kBundles);
+}
+void BM_DrainFlat(benchmark::State& state) { Drain(state, 1); }
+BENCHMARK(BM_DrainFlat)->Iterations(5)->Unit(benchmark::kMillisecond);
+void BM_DrainChains(benchmark::State& state) { Drain(state, static_cast<int>(state.range(0))); }
+BENCHMARK(BM_DrainChains)->Arg(100)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

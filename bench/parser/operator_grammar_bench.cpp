@@ -66,11 +66,12 @@ void BM_ParseIntThroughCore(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseIntThroughCore);
 
-// Baseline: the plainest reading of the same text.
+// Baseline: the plainest reading of the same text, from memory the compiler
+// cannot see through, as the core's text is.
 void BM_ParseIntFromChars(benchmark::State& state) {
-  std::string_view text = "12345";
+  std::string text = "12345";
   for (auto _ : state) {
-    benchmark::DoNotOptimize(text.data());
+    benchmark::DoNotOptimize(text);
     int value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     benchmark::DoNotOptimize(value);

@@ -3,10 +3,14 @@
 //
 //   BM_ParseIntArray/N       N comma-separated ints as int[] through a default core
 //   BM_FromCharsIntArray/N   the same text: split at ',' and std::from_chars each piece
-//   BM_ParseVec3List         10,000 items "(x,y,z)" as List<Vec3> through a fresh core
-//                            per iteration (the vector parsers cache by text, so a
-//                            reused core would only measure cache hits)
-//   BM_HandWrittenVec3List   the same text read by a direct scanner into a vector
+//   BM_ParseVec3List/N/S     N items "(x,y,z)" as List<Vec3> through a fresh default
+//                            core per iteration (the vector parsers cache by text, so
+//                            a reused core would only measure cache hits); S = 1 gives
+//                            every z a minus sign, which the operator constructs must
+//                            then look at, S = 0 none
+//   BM_ParseVec3ListParsersOnly/N/S  the same through a fresh core holding only the
+//                            parsers (no operator constructs): the value parsers' share
+//   BM_HandWrittenVec3List/N/S  the same text read by a direct scanner into a vector
 //
 // Report the ratios of medians over interleaved repetitions:
 //   value_parsers_bench --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
@@ -19,6 +23,9 @@
 #include <string_view>
 #include <vector>
 
+#include "clientcore/parser/core/injection_loader.h"
+#include "clientcore/parser/core/iut_grammar_construct.h"
+#include "clientcore/parser/core/iut_parser.h"
 #include "clientcore/parser/core/zentra_parser.h"
 #include "clientcore/parser/parser_library.h"
 #include "clientcore/platform/engine_types/engine_values.h"
@@ -39,11 +46,11 @@ std::string IntListText(std::size_t count) {
   return text;
 }
 
-std::string Vec3ListText(std::size_t count) {
+std::string Vec3ListText(std::size_t count, bool negativeZ) {
   std::string text;
   for (std::size_t i = 0; i < count; ++i) {
     if (i > 0) text += ',';
-    text += '(' + std::to_string(i) + ".5," + std::to_string(i % 97) + ",-" +
+    text += '(' + std::to_string(i) + ".5," + std::to_string(i % 97) + (negativeZ ? ",-" : ",") +
             std::to_string(i % 13) + ".25)";
   }
   return text;
@@ -89,14 +96,24 @@ void BM_FromCharsIntArray(benchmark::State& state) {
 }
 BENCHMARK(BM_FromCharsIntArray)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 
-void BM_ParseVec3List(benchmark::State& state) {
+std::unique_ptr<UnitTest::ZentraParser> DefaultCore() {
+  return std::make_unique<UnitTest::ZentraParser>();
+}
+
+std::unique_ptr<UnitTest::ZentraParser> ParsersOnlyCore() {
+  return std::make_unique<UnitTest::ZentraParser>(
+      UnitTest::InjectionLoader<UnitTest::IUTParser>().GetInjectedInstances(false).ToVector(),
+      std::vector<std::shared_ptr<UnitTest::IUTGrammarConstruct>>());
+}
+
+void ParseVec3List(benchmark::State& state, std::unique_ptr<UnitTest::ZentraParser> (*makeCore)()) {
   UnitTest::RegisterParserLibrary();
-  const std::string text = Vec3ListText(static_cast<std::size_t>(state.range(0)));
+  const std::string text = Vec3ListText(static_cast<std::size_t>(state.range(0)), state.range(1));
   const TypeRef listType =
       Platform::Types::Builtins().list.MakeGenericType({TypeOf<Engine::Vec3>()});
   for (auto _ : state) {
     state.PauseTiming();
-    auto parser = std::make_unique<UnitTest::ZentraParser>();
+    std::unique_ptr<UnitTest::ZentraParser> parser = makeCore();
     state.ResumeTiming();
     Platform::Types::BoxedValue list = parser->Parse(text, listType);
     benchmark::DoNotOptimize(list);
@@ -107,11 +124,21 @@ void BM_ParseVec3List(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ParseVec3List)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+
+void BM_ParseVec3List(benchmark::State& state) { ParseVec3List(state, &DefaultCore); }
+BENCHMARK(BM_ParseVec3List)->Args({10'000, 1})->Args({10'000, 0})->Unit(benchmark::kMicrosecond);
+
+void BM_ParseVec3ListParsersOnly(benchmark::State& state) {
+  ParseVec3List(state, &ParsersOnlyCore);
+}
+BENCHMARK(BM_ParseVec3ListParsersOnly)
+    ->Args({10'000, 1})
+    ->Args({10'000, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 // Reads "(x,y,z),(x,y,z),..." directly: skip to each '(', three from_chars.
 void BM_HandWrittenVec3List(benchmark::State& state) {
-  const std::string text = Vec3ListText(static_cast<std::size_t>(state.range(0)));
+  const std::string text = Vec3ListText(static_cast<std::size_t>(state.range(0)), state.range(1));
   for (auto _ : state) {
     std::vector<Engine::Vec3> values;
     const char* at = text.data();
@@ -129,7 +156,10 @@ void BM_HandWrittenVec3List(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_HandWrittenVec3List)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HandWrittenVec3List)
+    ->Args({10'000, 1})
+    ->Args({10'000, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

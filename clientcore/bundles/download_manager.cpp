@@ -1,5 +1,6 @@
 #include "clientcore/bundles/download_manager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <unordered_set>
 
@@ -7,6 +8,7 @@
 #include "clientcore/bundles/bundle_data_state.h"
 #include "clientcore/bundles/internal/request_text.h"
 #include "clientcore/platform/engine/application.h"
+#include "clientcore/platform/engine/downloads.h"
 #include "clientcore/platform/engine/resources.h"
 #include "clientcore/platform/engine/scene_object.h"
 #include "clientcore/platform/errors.h"
@@ -214,6 +216,7 @@ void DownloadManager::ReadBundleList(std::string_view text) {
                                         "] twice.");
     }
   }
+  LinkChildren();
 }
 
 void DownloadManager::ReadBuildStates(std::string_view text) {
@@ -308,8 +311,50 @@ const std::string& DownloadManager::BundleUrl(const BundleEntry& entry) const {
 
 // --- Parent chains -----------------------------------------------------------
 
+// A chain is its parent's chain and the parent, so the unwalked bundles up to
+// the first walked one (or a root) are resolved top down, each from its
+// parent: linear in the chain rather than quadratic. A loop among them takes
+// the full walk, which names the loop.
 void DownloadManager::ResolveParentChain(const BundleEntry& entry) const {
+  std::vector<const BundleEntry*> unwalked{&entry};
+  std::unordered_set<const BundleEntry*> seen{&entry};
+  for (const BundleEntry* top = &entry; !top->data->parent.empty();) {
+    const auto parent = bundleDict.find(top->data->parent);
+    if (parent == bundleDict.end() || parent->second->chainWalked) break;
+    if (!seen.insert(parent->second).second) {
+      for (const BundleEntry* looped : unwalked) WalkParentChain(*looped);
+      return;
+    }
+    top = parent->second;
+    unwalked.push_back(top);
+  }
+  for (auto it = unwalked.rbegin(); it != unwalked.rend(); ++it) ExtendParentChain(**it);
+}
+
+void DownloadManager::ExtendParentChain(const BundleEntry& entry) const {
+  if (entry.data->parent.empty()) {
+    entry.chainWalked = true;
+    return;
+  }
+  const auto found = bundleDict.find(entry.data->parent);
+  if (found == bundleDict.end()) {
+    entry.chainWalked = true;
+    entry.missingParent = entry.data->parent;
+    return;
+  }
+  const BundleEntry* parent = found->second;
+  if (!parent->chainWalked || parent->cycle) return WalkParentChain(entry);
   entry.chainWalked = true;
+  entry.chain.reserve(parent->chain.size() + 1);
+  entry.chain = parent->chain;
+  entry.chain.push_back(parent);
+  entry.missingParent = parent->missingParent;
+}
+
+void DownloadManager::WalkParentChain(const BundleEntry& entry) const {
+  entry.chainWalked = true;
+  entry.chain.clear();
+  entry.missingParent.reset();
   // Nearest first while walking; `visited` spots a parent link that loops.
   std::vector<const BundleEntry*> walk;
   std::unordered_set<const BundleEntry*> visited{&entry};
@@ -418,15 +463,15 @@ void DownloadManager::download(WWWRequest request) {
     const ParentChain chain = ChainOf(entry);
     if (chain.cyclic) return;  // refused; the walk logged the cycle
     for (const BundleEntry* ancestor : *chain.ancestors) {
-      const std::string& ancestorUrl = BundleUrl(*ancestor);
-      if (processingRequest.contains(ancestorUrl) || succeedRequest.contains(ancestorUrl)) continue;
+      // Waiting, running or finished under its own URL: nothing to queue.
+      if (ancestor->where != 0) continue;
       WWWRequest parent;
       parent.requestString = BundleRequestString(ancestor->data->name);
-      parent.url = ancestorUrl;
+      parent.url = BundleUrl(*ancestor);
       parent.bundleData = ancestor->data;
       parent.bundleBuildState = &RequireBuildState(ancestor->data->name);
       parent.priority = ancestor->data->priority;
-      addRequestToWaitingList(std::move(parent));
+      Admit(std::move(parent));
     }
     request.bundleData = entry.data;
     request.bundleBuildState = &RequireBuildState(entry.data->name);
@@ -445,58 +490,81 @@ void DownloadManager::addRequestToWaitingList(WWWRequest request) {
 // --- Readiness -----------------------------------------------------------------
 //
 // A waiting bundle request is ready once every ancestor of its chain is in
-// succeedRequest. Each waiting request remembers how many ancestors, farthest
-// first, it has seen finished and waits in `blockedOn_` under the first one
-// it has not; when that one finishes, it moves on to the next. So a finish
-// costs work only for the requests that waited for it, and a frame starts
-// requests straight from `readyRequests_`. A finished URL that is forgotten
-// (DisposeWWW) can make requests unready again; that rare case recomputes all.
+// succeedRequest. Each bundle keeps that as `chainFinished`: true from the
+// start for a bundle without a listed parent, and true for a child once its
+// parent has finished with `chainFinished` set. So a finish flips the flag of
+// its children only (and of their finished children, in turn), a request is
+// ready at admission when its bundle's flag is set or later when it flips,
+// and a frame starts requests straight from `readyRequests_`. Forgetting a
+// finished URL (DisposeWWW) can make requests unready; that rare case
+// recomputes every flag.
+
+void DownloadManager::LinkChildren() {
+  for (BundleEntry& entry : bundleEntries_) {
+    const auto parent =
+        entry.data->parent.empty() ? bundleDict.end() : bundleDict.find(entry.data->parent);
+    entry.root = parent == bundleDict.end();
+    entry.chainFinished = entry.root;
+    if (!entry.root) parent->second->children.push_back(&entry);
+  }
+}
 
 void DownloadManager::Admit(WWWRequest&& request) {
   request.admission = nextAdmission_++;
-  request.finishedAncestors = 0;
-  AdvanceReadiness(waitingRequests.Insert(std::move(request)));
+  request.filedUnderBundleUrl =
+      request.bundleData != nullptr && request.url == BundleUrl(EntryOf(*request.bundleData));
+  Track(request, kWaiting, true);
+  const bool ready = request.bundleData == nullptr || EntryOf(*request.bundleData).chainFinished;
+  const auto waiting = waitingRequests.Insert(std::move(request));
+  if (ready) MarkReady(waiting);
 }
 
-void DownloadManager::AdvanceReadiness(internal::WaitingList::iterator waiting) {
-  WWWRequest& request = *waiting;
-  if (request.bundleData != nullptr) {
-    const std::vector<const BundleEntry*>& chain = EntryOf(*request.bundleData).chain;
-    while (request.finishedAncestors < chain.size()) {
-      const std::string& ancestorUrl = BundleUrl(*chain[request.finishedAncestors]);
-      if (!succeedRequest.contains(ancestorUrl)) {
-        blockedOn_[ancestorUrl].push_back({request.url, request.admission});
-        return;
+void DownloadManager::MarkReady(internal::WaitingList::iterator waiting) {
+  readyRequests_.emplace(ReadyKey{-std::int64_t{waiting->priority}, waiting->admission}, waiting);
+}
+
+void DownloadManager::OnFinished(const WWWRequest& request) {
+  if (request.bundleData == nullptr) return;
+  const BundleEntry& entry = EntryOf(*request.bundleData);
+  if (entry.chainFinished && BundleUrl(entry) == request.url) SettleFrom(entry, true);
+}
+
+// `finished` has finished with its whole chain: its children's chains are
+// finished now, and so on down through children that had finished already.
+void DownloadManager::SettleFrom(const BundleEntry& finished, bool markReady) {
+  settleScratch_.assign(1, &finished);
+  while (!settleScratch_.empty()) {
+    const BundleEntry* parent = settleScratch_.back();
+    settleScratch_.pop_back();
+    for (const BundleEntry* child : parent->children) {
+      if (child->chainFinished) continue;
+      child->chainFinished = true;
+      const std::string& url = BundleUrl(*child);
+      if (markReady) {
+        const auto waiting = waitingRequests.Find(url);
+        if (waiting != waitingRequests.end() && waiting->bundleData == child->data)
+          MarkReady(waiting);
       }
-      ++request.finishedAncestors;
+      if (succeedRequest.contains(url)) settleScratch_.push_back(child);
     }
-  }
-  readyRequests_.emplace(ReadyKey{-std::int64_t{request.priority}, request.admission}, waiting);
-}
-
-void DownloadManager::OnFinished(const std::string& url) {
-  const auto blocked = blockedOn_.find(url);
-  if (blocked == blockedOn_.end()) return;
-  const std::vector<Blocked> waiters = std::move(blocked->second);
-  blockedOn_.erase(blocked);
-  for (const Blocked& waiter : waiters) {
-    const auto waiting = waitingRequests.Find(waiter.url);
-    if (waiting != waitingRequests.end() && waiting->admission == waiter.admission)
-      AdvanceReadiness(waiting);
   }
 }
 
 void DownloadManager::RecomputeReadiness() {
+  for (BundleEntry& entry : bundleEntries_) entry.chainFinished = entry.root;
+  for (const BundleEntry& entry : bundleEntries_) {
+    if (entry.root && succeedRequest.contains(BundleUrl(entry))) SettleFrom(entry, false);
+  }
   readyRequests_.clear();
-  blockedOn_.clear();
   for (auto waiting = waitingRequests.begin(); waiting != waitingRequests.end(); ++waiting) {
-    waiting->finishedAncestors = 0;
-    AdvanceReadiness(waiting);
+    if (waiting->bundleData == nullptr || EntryOf(*waiting->bundleData).chainFinished)
+      MarkReady(waiting);
   }
 }
 
 WWWRequest DownloadManager::TakeWaiting(internal::WaitingList::iterator waiting) {
   readyRequests_.erase(ReadyKey{-std::int64_t{waiting->priority}, waiting->admission});
+  Track(*waiting, kWaiting, false);
   return waitingRequests.Extract(waiting);
 }
 
@@ -518,6 +586,7 @@ void DownloadManager::WithdrawConfigured(const std::string& canonicalUrl) {
   const auto running = processingRequest.find(canonicalUrl);
   if (running != processingRequest.end()) {
     running->second.www->Dispose();
+    Track(running->second, kRunning, false);
     processingRequest.erase(running);
   }
 }
@@ -545,7 +614,10 @@ void DownloadManager::DisposeWWW(std::string_view url) {
     const auto found = filed->find(*canonical);
     if (found == filed->end()) continue;
     found->second.www->Dispose();
-    forgotFinished = forgotFinished || filed == &succeedRequest;
+    if (filed == &succeedRequest) {
+      forgotFinished = true;
+      Track(found->second, kFinished, false);
+    }
     filed->erase(found);
   }
   // Requests that counted on it having finished wait for it again.
@@ -554,10 +626,13 @@ void DownloadManager::DisposeWWW(std::string_view url) {
 
 void DownloadManager::StopAll() {
   requestedBeforeInit.Clear();
+  for (const WWWRequest& request : waitingRequests) Track(request, kWaiting, false);
   waitingRequests.Clear();
   readyRequests_.clear();
-  blockedOn_.clear();
-  for (auto& [url, request] : processingRequest) request.www->Dispose();
+  for (auto& [url, request] : processingRequest) {
+    request.www->Dispose();
+    Track(request, kRunning, false);
+  }
   processingRequest.clear();
 }
 
@@ -625,15 +700,29 @@ void DownloadManager::CollectResults() {
       finishedScratch_.push_back(it);
     }
   }
+  filedScratch_.clear();
   for (const auto it : finishedScratch_) {
     const auto inserted = succeedRequest.insert(processingRequest.extract(it));
-    OnFinished(inserted.position->first);
+    Track(inserted.position->second, kRunning, false);
+    Track(inserted.position->second, kFinished, true);
+    filedScratch_.emplace_back(&inserted.position->second, true);
+    OnFinished(inserted.position->second);
   }
   for (const auto it : failedScratch_) {
     auto node = processingRequest.extract(it);
+    Track(node.mapped(), kRunning, false);
     // An older failed record of the URL stays; this one is dropped.
-    if (!failedRequest.contains(node.key())) failedRequest.insert(std::move(node));
+    if (failedRequest.contains(node.key())) {
+      droppedScratch_.push_back(std::move(node));
+    } else {
+      filedScratch_.emplace_back(&failedRequest.insert(std::move(node)).position->second, false);
+    }
   }
+  if (filedListener_) {
+    for (const auto& [request, succeeded] : filedScratch_) filedListener_(*request, succeeded);
+    for (const auto& node : droppedScratch_) filedListener_(node.mapped(), false);
+  }
+  droppedScratch_.clear();
 }
 
 void DownloadManager::StartWaitingRequests() {
@@ -644,6 +733,7 @@ void DownloadManager::StartWaitingRequests() {
   while (!readyRequests_.empty() && static_cast<std::int64_t>(processingRequest.size()) < limit) {
     WWWRequest request = TakeWaiting(readyRequests_.begin()->second);
     request.CreatWWW(settings);
+    Track(request, kRunning, true);
     std::string key = request.url;
     processingRequest.try_emplace(std::move(key), std::move(request));
   }
@@ -757,6 +847,64 @@ float DownloadManager::ProgressOfBundles(std::span<const std::string> bundlefile
     }
   }
   return total == 0 ? 0.0f : static_cast<float>(done) / static_cast<float>(total);
+}
+
+DownloadPlan DownloadManager::PlanDownload(std::span<const std::string> bundleNames) const {
+  DownloadPlan plan;
+  if (!ConfigLoaded()) return plan;
+  std::unordered_set<const BundleEntry*> planned;
+  const auto add = [&](const BundleEntry& entry) {
+    if (!planned.insert(&entry).second) return;
+    PlannedBundle bundle;
+    bundle.name = entry.data->name;
+    const BundleBuildState& state = RequireBuildState(entry.data->name);
+    bundle.size = state.size;
+    // The same key the download would use (WWWRequest::CreatWWW).
+    if (bmConfiger->useCache) {
+      bundle.cache = Engine::Downloads::QueryCache(
+          BundleUrl(entry), static_cast<std::uint32_t>(state.version), state.crc);
+    }
+    const std::int64_t size = std::max<std::int64_t>(state.size, 0);
+    switch (bundle.cache.state) {
+      case Engine::CacheStatus::State::kComplete:
+        bundle.bytesToDownload = 0;
+        break;
+      case Engine::CacheStatus::State::kPartial:
+        bundle.bytesToDownload =
+            std::max<std::int64_t>(size - static_cast<std::int64_t>(bundle.cache.bytes), 0);
+        break;
+      case Engine::CacheStatus::State::kNone:
+        bundle.bytesToDownload = size;
+        break;
+    }
+    plan.bytesToDownload += bundle.bytesToDownload;
+    plan.bundles.push_back(std::move(bundle));
+  };
+  for (const std::string& name : bundleNames) {
+    const auto found = bundleDict.find(name);
+    if (found == bundleDict.end()) {
+      plan.problems.push_back({name, "not in the bundle list"});
+      continue;
+    }
+    const BundleEntry& entry = *found->second;
+    const ParentChain chain = ChainOf(entry);
+    if (chain.cyclic) {
+      plan.problems.push_back({name, "its parent links loop"});
+      continue;
+    }
+    const std::string* unstated = buildStatesDict.contains(name) ? nullptr : &entry.data->name;
+    for (const BundleEntry* ancestor : *chain.ancestors) {
+      if (unstated == nullptr && !buildStatesDict.contains(ancestor->data->name))
+        unstated = &ancestor->data->name;
+    }
+    if (unstated != nullptr) {
+      plan.problems.push_back({name, "no build state for " + *unstated});
+      continue;
+    }
+    for (const BundleEntry* ancestor : *chain.ancestors) add(*ancestor);
+    add(entry);
+  }
+  return plan;
 }
 
 bool DownloadManager::HasAssetBundle(std::string_view bundleName) const {

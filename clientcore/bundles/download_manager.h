@@ -44,6 +44,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,6 +58,7 @@
 #include "clientcore/bundles/build_platform.h"
 #include "clientcore/bundles/bundle_build_state.h"
 #include "clientcore/bundles/bundle_data.h"
+#include "clientcore/bundles/download_plan.h"
 #include "clientcore/bundles/internal/request_list.h"
 #include "clientcore/bundles/internal/string_map.h"
 #include "clientcore/bundles/www_request.h"
@@ -122,12 +124,29 @@ class DownloadManager final : public Engine::Component {
   Engine::Routine WaitDownload(std::string url);
   Engine::Routine WaitDownload(std::string url, std::int32_t priority);
 
+  // Called in the frame step for each request filed as finished
+  // (`succeeded`) or as failed for good, once the step has filed them all;
+  // for tools that follow many downloads without polling every URL. The
+  // handle stays the manager's: a listener may Dispose() a finished one to
+  // free its bytes (the record stays filed, so children still start), and
+  // may withdraw waiting or running requests, but must not DisposeWWW. An
+  // empty function removes the listener.
+  using FiledListener = std::function<void(const WWWRequest& request, bool succeeded)>;
+  void SetFiledListener(FiledListener listener) { filedListener_ = std::move(listener); }
+
   // --- Progress and local bundles -----------------------------------------
 
   // The size-weighted progress, in [0, 1], of the bundle files named (file
   // names ending in "." + bundle suffix) together with all their ancestors;
   // 0 while unconfigured.
   float ProgressOfBundles(std::span<const std::string> bundlefiles);
+  // What fetching the named bundles (names without suffix) would transfer:
+  // each with its parent chain, farthest first, each once, with its size and
+  // what the download cache holds for it (see download_plan.h). Reads the
+  // configuration and the cache only; downloads nothing. Empty while
+  // unconfigured.
+  DownloadPlan PlanDownload(std::span<const std::string> bundleNames) const;
+
   // Whether the bundle list names the bundle; works as soon as the list is read.
   bool HasAssetBundle(std::string_view bundleName) const;
   // The bundle loaded from the file <root>/<bundleName>.<suffix> of a local
@@ -180,7 +199,22 @@ class DownloadManager final : public Engine::Component {
     mutable std::optional<std::string> missingParent;
     // The bundles around a loop in the parent links ("a -> b -> a").
     mutable std::optional<std::string> cycle;
+    // The bundles whose parent this is, and whether every ancestor has
+    // finished (true from the start for a bundle without a listed parent).
+    mutable std::vector<const BundleEntry*> children;
+    mutable bool chainFinished = false;
+    bool root = false;
+    // Where the request filed under this bundle's own URL is (kWaiting,
+    // kRunning, kFinished bits), so walking a chain needs no lookups.
+    mutable std::uint8_t where = 0;
   };
+  static constexpr std::uint8_t kWaiting = 1, kRunning = 2, kFinished = 4;
+  // Sets or clears `bit` for the bundle whose own URL `request` is filed under.
+  void Track(const WWWRequest& request, std::uint8_t bit, bool on) const {
+    if (!request.filedUnderBundleUrl) return;
+    std::uint8_t& where = EntryOf(*request.bundleData).where;
+    where = on ? static_cast<std::uint8_t>(where | bit) : static_cast<std::uint8_t>(where & ~bit);
+  }
   // A parent chain as a walk reports it; `cyclic` when the links loop, in
   // which case `ancestors` holds those found before the loop closed.
   struct ParentChain {
@@ -220,6 +254,8 @@ class DownloadManager final : public Engine::Component {
   std::optional<ParentChain> getDependList(std::string_view bundle) const;
   ParentChain ChainOf(const BundleEntry& entry) const;
   void ResolveParentChain(const BundleEntry& entry) const;
+  void WalkParentChain(const BundleEntry& entry) const;
+  void ExtendParentChain(const BundleEntry& entry) const;
   // REQUIRES: `bundle` is a record of `bundles`.
   const BundleEntry& EntryOf(const BundleData& bundle) const {
     return bundleEntries_[static_cast<std::size_t>(&bundle - bundles->data())];
@@ -229,9 +265,11 @@ class DownloadManager final : public Engine::Component {
   void StartWaitingRequests();
   // Readiness bookkeeping of the waiting list (see the file comment).
   void Admit(WWWRequest&& request);
-  void AdvanceReadiness(internal::WaitingList::iterator waiting);
-  void OnFinished(const std::string& url);
+  void MarkReady(internal::WaitingList::iterator waiting);
+  void OnFinished(const WWWRequest& request);
+  void SettleFrom(const BundleEntry& finished, bool markReady);
   void RecomputeReadiness();
+  void LinkChildren();
   WWWRequest TakeWaiting(internal::WaitingList::iterator waiting);
   const BundleBuildState& RequireBuildState(std::string_view bundleName) const;
   void WithdrawConfigured(const std::string& canonicalUrl);
@@ -268,18 +306,17 @@ class DownloadManager final : public Engine::Component {
   // descending priority and admission order within one priority.
   using ReadyKey = std::pair<std::int64_t, std::uint64_t>;  // (-priority, admission)
   std::map<ReadyKey, internal::WaitingList::iterator> readyRequests_;
-  // Waiting requests by the ancestor URL their readiness waits for; entries
-  // of requests withdrawn meanwhile are skipped by their admission number.
-  struct Blocked {
-    std::string url;
-    std::uint64_t admission;
-  };
-  internal::StringMap<std::vector<Blocked>> blockedOn_;
   std::uint64_t nextAdmission_ = 0;
+  // Scratch stack of SettleFrom.
+  std::vector<const BundleEntry*> settleScratch_;
+
+  FiledListener filedListener_;
 
   // Scratch space of the frame step, kept to avoid allocating every frame.
   std::vector<internal::StringMap<WWWRequest>::iterator> finishedScratch_;
   std::vector<internal::StringMap<WWWRequest>::iterator> failedScratch_;
+  std::vector<std::pair<const WWWRequest*, bool>> filedScratch_;
+  std::vector<internal::StringMap<WWWRequest>::node_type> droppedScratch_;
 };
 
 }  // namespace Client

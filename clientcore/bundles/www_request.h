@@ -41,11 +41,10 @@ class WWWRequest {
   const BundleBuildState* bundleBuildState = nullptr;
   std::unique_ptr<Engine::IDownloadHandle> www;
 
-  // The manager's bookkeeping while the request waits: its admission number
-  // (list order within one priority) and how many ancestors of its parent
-  // chain, farthest first, are known to have finished.
+  // The manager's bookkeeping: the admission number, which orders waiting
+  // requests of one priority, and whether `url` is its bundle's own URL.
   std::uint64_t admission = 0;
-  std::size_t finishedAncestors = 0;
+  bool filedUnderBundleUrl = false;
 };
 
 }  // namespace Client

@@ -124,5 +124,32 @@ TEST_F(ParserLibraryTest, FailuresReadAsAChainOfWrappers) {
   EXPECT_THROW(core.Parse("null", ints), ParserInputException);
 }
 
+TEST_F(ParserLibraryTest, DeepNestingEndsInAParserExceptionNamingTheLimit) {
+  ZentraParser core;
+  TypeRef jagged = TypeOf<int>();
+  for (int k = 0; k < 300; ++k) jagged = jagged.MakeArrayType();
+  const std::string deepText = std::string(300, '[') + "1" + std::string(300, ']');
+  try {
+    core.Parse(deepText, jagged);
+    ADD_FAILURE() << "no failure";
+  } catch (const ParserException& error) {
+    EXPECT_EQ(error.Message(),
+              "Parsing nests deeper than the limit of 256 levels (ZentraParser::SetMaxParseDepth)");
+  }
+
+  std::string deepName;
+  for (int k = 0; k < 10000; ++k) deepName += "List<";
+  deepName += "int" + std::string(10000, '>');
+  try {
+    core.Parse(deepName, TypeOf<TypeRef>());
+    ADD_FAILURE() << "no failure";
+  } catch (const ParserException& error) {
+    EXPECT_EQ(error.Message(),
+              "Type name nests deeper than the limit of 256 levels "
+              "(ZentraParser::SetMaxTypeNameDepth)");
+  }
+  EXPECT_EQ(core.Parse<int>("(7)"), 7);  // the core is usable afterwards
+}
+
 }  // namespace
 }  // namespace UnitTest

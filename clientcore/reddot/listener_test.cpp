@@ -16,6 +16,7 @@ struct Badge {
   void OnOther(bool isShow) { ++(isShow ? shows : hides); }
 };
 
+// A free operation can only count in a global; tests compare before and after.
 int freeCalls = 0;
 void CountCall(bool) { ++freeCalls; }
 
@@ -27,8 +28,9 @@ TEST(ListenerTest, CallsTheBoundOperationOnItsReceiver) {
   listener(true);
   EXPECT_EQ(badge.shows, 2);
   EXPECT_EQ(badge.hides, 1);
+  const int before = freeCalls;
   Listener::Bind<&CountCall>()(true);
-  EXPECT_EQ(freeCalls, 1);
+  EXPECT_EQ(freeCalls, before + 1);
 }
 
 TEST(ListenerTest, EqualWhenOperationAndReceiverAreEqual) {

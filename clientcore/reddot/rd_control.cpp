@@ -22,7 +22,7 @@ void RDControl::UnRegReadDot() {
 }
 
 void RDControl::UpdateReadPoint() {
-  if (HasEventStr()) RDEvent_UpdateReadPoint(RDTipsMgr::Inst().CanShowCount(*_eventStr) > 0);
+  if (HasEventStr()) RDEvent_UpdateReadPoint(registry_->CanShowCount(*_eventStr) > 0);
 }
 
 void RDControl::OnCreated() {
@@ -41,13 +41,13 @@ void RDControl::OnDestroyed() {
 
 void RDControl::RegisterEvent(std::optional<std::string> newEventStr, bool deregister) {
   if (_isRegister) {
-    RDTipsMgr::Inst().Deregister(*_eventStr, MakeListener());  // bound implies a key
+    registry_->Deregister(*_eventStr, MakeListener());  // bound implies a key
     _isRegister = false;
     _eventStr.reset();
   }
   if (deregister) return;
   _eventStr = std::move(newEventStr);
-  RDTipsMgr::Inst().Register(_eventStr ? *_eventStr : std::string_view(), MakeListener());
+  registry_->Register(_eventStr ? *_eventStr : std::string_view(), MakeListener());
   _isRegister = true;
 }
 

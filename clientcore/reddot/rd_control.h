@@ -1,6 +1,7 @@
 // RDControl: the component a user-interface element carries to show a red dot.
 //
-// It binds one red-dot key of RDTipsMgr::Inst() to a marker scene object.
+// It binds one red-dot key of a registry (RDTipsMgr::Inst() unless the
+// element is made for another one) to a marker scene object.
 // While bound, the registry's notifications for the key (a refresh of the key
 // or of any key below it) switch the marker on and off; whenever the component
 // is enabled, the marker is set from the sum of the counts under the key. A
@@ -30,6 +31,7 @@
 #include "clientcore/platform/engine/component.h"
 #include "clientcore/platform/engine/scene_object.h"
 #include "clientcore/reddot/listener.h"
+#include "clientcore/reddot/rd_tips_mgr.h"
 
 namespace Client {
 
@@ -38,9 +40,14 @@ class RDControl : public Engine::Component {
   // The values that come with the scene object: the key the element shows
   // (may be absent), the marker (may be absent) and whether to bind to the key
   // as soon as the component is created.
+  // `registry` (default: RDTipsMgr::Inst()) must outlive the component.
   RDControl() = default;
-  RDControl(std::optional<std::string> eventStr, Engine::SceneObject readDot, bool awakeOnRegister)
-      : _eventStr(std::move(eventStr)), readDot(readDot), awakeOnRegister(awakeOnRegister) {}
+  RDControl(std::optional<std::string> eventStr, Engine::SceneObject readDot, bool awakeOnRegister,
+            RDTipsMgr& registry = RDTipsMgr::Inst())
+      : _eventStr(std::move(eventStr)),
+        readDot(readDot),
+        awakeOnRegister(awakeOnRegister),
+        registry_(&registry) {}
 
   // Binds the element to `newEventStr` and sets the marker from the sum under
   // it; nothing when it already holds that key (bound or not).
@@ -79,6 +86,7 @@ class RDControl : public Engine::Component {
   Engine::SceneObject readDot;
   bool awakeOnRegister = false;
   bool _isRegister = false;
+  RDTipsMgr* registry_ = &RDTipsMgr::Inst();
 };
 
 }  // namespace Client

@@ -18,8 +18,8 @@ namespace {
 using Engine::ComponentRef;
 using Engine::SceneObject;
 
-// Every test works on real scene objects of a fresh engine, against the
-// process-wide registry; keys carry the test's name so tests stay apart.
+// Every test works on real scene objects of a fresh engine and a registry of
+// its own, so tests share no state and may run in any order, more than once.
 class RDControlTest : public ::testing::Test {
  protected:
   RDControlTest() : marker_(SceneObject::Create("Dot")), element_(SceneObject::Create("Button")) {
@@ -30,12 +30,13 @@ class RDControlTest : public ::testing::Test {
     return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())
         .append(suffix);
   }
-  static RDTipsMgr& Registry() { return RDTipsMgr::Inst(); }
+  RDTipsMgr& Registry() { return registry_; }
 
   ComponentRef<RDControl> Attach(std::optional<std::string> key, bool awakeOnRegister) {
-    return element_.AddComponent<RDControl>(std::move(key), marker_, awakeOnRegister);
+    return element_.AddComponent<RDControl>(std::move(key), marker_, awakeOnRegister, registry_);
   }
 
+  RDTipsMgr registry_;
   Engine::ScopedEngine engine_;
   SceneObject marker_;
   SceneObject element_;
@@ -165,7 +166,8 @@ TEST_F(RDControlTest, ElementsOnOneKeyAreBoundSeparately) {
   SceneObject otherMarker = SceneObject::Create("OtherDot");
   otherMarker.SetActive(false);
   auto first = Attach(Key(), true);
-  auto second = SceneObject::Create("Other").AddComponent<RDControl>(Key(), otherMarker, true);
+  auto second =
+      SceneObject::Create("Other").AddComponent<RDControl>(Key(), otherMarker, true, registry_);
   Registry().Fresh(Key(), 1);
   EXPECT_TRUE(marker_.IsActiveSelf());
   EXPECT_TRUE(otherMarker.IsActiveSelf());
@@ -200,7 +202,8 @@ TEST_F(RDControlTest, AnEmptySceneKeyIsNeitherBoundNorShown) {
 }
 
 TEST_F(RDControlTest, AnAbsentOrDestroyedMarkerIsNeverTouched) {
-  auto unmarked = SceneObject::Create("Bare").AddComponent<RDControl>(Key(), SceneObject(), true);
+  auto unmarked =
+      SceneObject::Create("Bare").AddComponent<RDControl>(Key(), SceneObject(), true, registry_);
   Registry().Fresh(Key(), 1);
   unmarked->RegReadDot(Key(".other"));
   unmarked->UnRegReadDot();

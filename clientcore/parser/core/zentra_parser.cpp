@@ -3,8 +3,14 @@
 #include <fmt/format.h>
 
 #include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <typeindex>
 #include <typeinfo>
+#include <utility>
 
 #include "clientcore/parser/core/injection_loader.h"
 #include "clientcore/parser/core/parser_exception.h"
@@ -60,8 +66,7 @@ std::string MessageOf(const std::exception& error) {
 }
 
 [[noreturn]] void ThrowEmptyType() {
-  throw Platform::ArgumentNullException(
-      "Value cannot be null. (Parameter 'type'): the parser needs the type to parse into.");
+  throw Platform::ArgumentNullException("Value cannot be null. (Parameter 'type')");
 }
 
 }  // namespace

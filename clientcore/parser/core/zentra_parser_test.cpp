@@ -243,6 +243,7 @@ TEST_F(ZentraParserTest, FailureKindsAndInnerExceptions) {
 TEST_F(ZentraParserTest, MissingTypeIsAnArgumentError) {
   auto core = MakeCore();
   EXPECT_THROW(core->Parse("1", TypeRef()), Platform::ArgumentNullException);
+  EXPECT_EQ(FailureOf(*core, "1", TypeRef()), "Value cannot be null. (Parameter 'type')");
   EXPECT_THROW(core->GetParser(TypeRef()), Platform::ArgumentNullException);
   EXPECT_THROW(core->CanParse(TypeRef()), Platform::ArgumentNullException);
   struct Unregistered {};

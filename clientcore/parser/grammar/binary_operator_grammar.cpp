@@ -58,7 +58,7 @@ const BinaryOperatorData* FirstWhere(const std::vector<BinaryOperatorData>& cand
 }  // namespace
 
 bool BinaryOperatorGrammar::Match(std::string_view value, TypeRef type) {
-  if (_missingOperatorTable.contains(type)) return false;
+  if (!type || _missingOperatorTable.contains(type)) return false;
   if (!IsSyntaxMatch(value)) return false;
   if (_foundOperatorTable.contains(type)) return true;
   std::unique_ptr<IBinaryOperator> found = GetOperatorData(type);

@@ -21,6 +21,7 @@
 #include "clientcore/parser/grammar/subtraction_operator_grammar.h"
 #include "clientcore/platform/errors.h"
 #include "clientcore/platform/log.h"
+#include "clientcore/platform/regex.h"
 #include "clientcore/platform/text.h"
 #include "clientcore/platform/types/decimal.h"
 #include "clientcore/platform/types/registration.h"
@@ -231,9 +232,15 @@ TEST(BinaryOperatorGrammarTest, SyntaxTestNeedsTheTokenInsideOneLineAndOutsideSc
       {"\xFF\n*b", false},
   };
   Exposed<MultiplyOperatorGrammar> multiply;
+  // The pattern on its own, for the texts it can read: the cheap checks in
+  // front of it must not change its answer.
+  const Platform::Regex pattern("^.+\\*.+$");
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
     EXPECT_EQ(multiply.IsSyntaxMatch(c.text), c.matches);
+    if (Platform::Text::IsValidUtf8(c.text)) {
+      EXPECT_EQ(pattern.IsMatch(c.text) && multiply.GetOperatorPosition(c.text) >= 1, c.matches);
+    }
   }
 }
 
@@ -356,6 +363,7 @@ TEST_F(PrimitiveWarningTest, NonPrimitiveTypesLogNothing) {
   EXPECT_FALSE(multiply.Match("a*b", Types().noCandidate));
   EXPECT_FALSE(multiply.Match("a*b", TypeOf<std::string>()));
   EXPECT_TRUE(multiply.Match("a*b", TypeOf<Decimal>()));
+  EXPECT_FALSE(multiply.Match("a*b", TypeRef()));  // no type: nothing to look up
   EXPECT_TRUE(log_.Entries().empty());
 }
 

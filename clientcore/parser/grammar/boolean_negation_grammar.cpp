@@ -34,7 +34,7 @@ bool BooleanNegationGrammar::Match(std::string_view value, TypeRef type) {
 
 BoxedValue BooleanNegationGrammar::Parse(std::string_view value, TypeRef type,
                                          const RecursiveParser& recursiveParser) {
-  const BoxedValue operand = recursiveParser(value.substr(1), type);
+  const BoxedValue operand = recursiveParser(value.substr(value.empty() ? 0 : 1), type);
   return Platform::Types::Box(!Platform::Types::Unbox<bool>(operand));
 }
 

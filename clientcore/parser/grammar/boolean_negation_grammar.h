@@ -1,9 +1,10 @@
 // BooleanNegationGrammar: lets a request for bool take "!" followed by any
 // boolean text, and answers its negation.
 //
-//   "!true"   -> false        "!!true" -> true (each mark negates once)
-//   "!(1>0)"  -> whatever "(1>0)" parses to as bool, negated
-//   "!", "! true", "!true" as bool? -> not matched; the value parsers decide
+//   "!true"    -> false       "!!true" -> true (each mark negates once)
+//   "!(!yes)"  -> true        the rest is any text the core reads as bool
+//   "!", "! true", or "!true" as bool? -> not matched here; the value
+//   parsers decide (the optional's parser then asks for a bool, though)
 //
 // Match is true exactly when the requested type is bool itself and the text
 // is "!" followed by at least one character up to the end, none of them white

@@ -107,6 +107,11 @@ TEST_F(OperatorGrammarTest, VectorColourAndRotationExpressions) {
       {vec3, "2*(1,2,3)", kInput, kNoVector2},       // Vec3 * float only: "2" is no Vec3
       {vec3, "1e-5,0,0", kInput, kNoVector1e},       // split at the exponent's minus
       {vec3, "(1,2,3)+(1,1,1)+", kInput, kNoVectorEmpty},  // split at the last plus
+      // Rotation * Vec3 returns a Vec3 but is declared on Rotation, so it is no
+      // Vec3 operator: the identity rotation would give (1, 2, 3). Vec3 * float
+      // applies instead, the left text read as a Vec3 and "1,2,3" as the float
+      // 123 (commas group digits).
+      {vec3, "(0,0,0,1)*(1,2,3)", kValue, "(0, 0, 0)"},
       {vec2, "(1,2)*(3,4)", kValue, "(3, 8)"},
       {vec2, "(6,8)/(3,2)", kValue, "(2, 4)"},
       {vec2, "(1,2)*2", kInput, kNoVector2},  // Vec2 * Vec2 is preferred
@@ -273,7 +278,7 @@ TEST_F(OperatorGrammarTest, LongChainsEndInAValueOrTheDepthError) {
       {Chain("1", '+', 10'000), decimal},
       {Chain("1", '*', 10'000), decimal},
       {Chain("(1,1,1)", '-', 10'000), TypeOf<Vec3>()},
-      {std::string(100'000, '!') + "true", TypeOf<bool>()},
+      {Chain("", '!', 100'001).append("true"), TypeOf<bool>()},
   };
   for (const Long& chain : chains) {
     SCOPED_TRACE(chain.text.substr(0, 20) + "...");

@@ -35,6 +35,11 @@ class RowReader {
 
  private:
   static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
+  static constexpr std::string_view kNotBracketed =
+      "Each row of a multi-dimensional array must be enclosed in square brackets, one level per "
+      "dimension, such as [[1,2],[3,4]] for a two-dimensional array.";
+  static constexpr std::string_view kRagged =
+      "The rows of a multi-dimensional array must all have the same length.";
 
   // `level` text lists the rows of dimension `level`: one pair of square
   // brackets around the whole is dropped, then each comma piece is a row (or,
@@ -49,13 +54,13 @@ class RowReader {
             return;
           }
           const std::string_view row = Platform::Text::Trim(piece);
-          if (!IsBracketed(row)) Fail(NotBracketedReason());
+          if (!IsBracketed(row)) Fail(kNotBracketed);
           ReadLevel(row, level + 1);
         });
     if (lengths_[level] == kUnknown)
       lengths_[level] = count;
     else if (lengths_[level] != count)
-      Fail("The rows of a multi-dimensional array must all have the same length.");
+      Fail(kRagged);
   }
 
   // Whether one pair of square brackets encloses the whole text.
@@ -64,15 +69,10 @@ class RowReader {
            TextProcessing::ReduceScope(row, '[', ']', 1).size() + 2 <= row.size();
   }
 
-  std::string NotBracketedReason() const {
-    return "Each row of a multi-dimensional array must be enclosed in square brackets, one "
-           "level per dimension, such as [[1,2],[3,4]] for a two-dimensional array.";
-  }
-
-  [[noreturn]] void Fail(const std::string& reason) const {
+  [[noreturn]] void Fail(std::string_view reason) const {
     throw ParserInputException("Cannot parse '" + std::string(text_) + "' to the type '" +
                                Utilities::ReflectionExtensions::GetDisplayName(arrayType_) + "'. " +
-                               reason);
+                               std::string(reason));
   }
 
   std::string_view text_;

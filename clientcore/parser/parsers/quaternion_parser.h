@@ -1,8 +1,8 @@
-// QuaternionParser: reads Engine::Rotation by reading the text as a Vec4 through the core
-// (so Vector4Parser's forms, messages and cache apply) and keeping x, y, z and w unchanged (not
-// normalised); extra components are dropped without complaint:
+// QuaternionParser: reads Engine::Rotation by reading the text as a Vec4
+// through the core (so Vector4Parser's forms, messages and cache apply) and
+// keeping x, y, z and w as written, not normalised; missing components are 0:
 //
-//   "0,0,0,1" -> identity   "1,2" -> (1, 2, 0, 0)
+//   "0,0,0,1" -> the identity      "1,2" -> (1, 2, 0, 0)
 //
 // Results are cached by input text.
 //

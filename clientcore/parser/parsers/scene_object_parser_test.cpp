@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "clientcore/parser/parsers/component_parser.h"
 #include "clientcore/parser/parsers/internal/parser_test_support.h"
@@ -121,6 +123,14 @@ TEST_F(SceneObjectParserTest, DestroyedComponentCountsAsMissing) {
   health_->Destroy();
   EXPECT_EQ(FailureOf<Health>("Player").message,
             "No component on the object 'Player' of type Health existed.");
+}
+
+TEST_F(SceneObjectParserTest, ObjectsAndComponentsNestInComposites) {
+  EXPECT_EQ(Read<std::vector<SceneObject>>("Player, \"Hidden\", Key"),
+            (std::vector<SceneObject>{player_, hidden_, key_}));
+  using Pair = std::tuple<SceneObject, ComponentRef<Health>>;
+  EXPECT_EQ(Read<Pair>("(Template, Player)"), Pair(template_, health_));
+  EXPECT_EQ(FailureOf<std::vector<SceneObject>>("Player,Nobody").message, NotFound("Nobody"));
 }
 
 TEST_F(SceneObjectParserTest, ComponentParserAcceptsEveryComponentClass) {

@@ -41,6 +41,12 @@ TEST_F(TupleParserTest, NineElementsNestTheLastTwoInTheEighth) {
   const auto items = Platform::Types::TupleItems(value);
   ASSERT_EQ(items.size(), 8u);
   EXPECT_EQ(items[7].Type(), (TypeOf<std::tuple<int, int>>()));
+  using Eight = std::tuple<int, int, int, int, int, int, int, int>;
+  EXPECT_EQ(Read<Eight>("1,2,3,4,5,6,7,8"), Eight(1, 2, 3, 4, 5, 6, 7, 8));
+  // One item short: the nested rest receives one piece for its two elements.
+  EXPECT_EQ(FailureOf<Nine>("1,2,3,4,5,6,7,8").message,
+            "Desired tuple type System.ValueTuple`2[System.Int32,System.Int32] has 2 elements but "
+            "input contained 1.");
   using Fifteen =
       std::tuple<int, int, int, int, int, int, int, int, int, int, int, int, int, int, int>;
   EXPECT_EQ(Read<Fifteen>("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15"),

@@ -1,8 +1,8 @@
-// Vector2Parser: reads Engine::Vec2 by reading the text as a Vec4 through the core
-// (so Vector4Parser's forms, messages and cache apply) and keeping x and y; extra components are
-// dropped without complaint:
+// Vector2Parser: reads Engine::Vec2 by reading the text as a Vec4 through
+// the core (so Vector4Parser's forms, messages and cache apply) and keeping
+// x and y; further components are dropped without complaint:
 //
-//   "1,2,3" -> (1, 2)     "1,2" -> (1, 2)
+//   "1,2,3" -> (1, 2)      "1,2" -> (1, 2)
 //
 // Results are cached by input text.
 //

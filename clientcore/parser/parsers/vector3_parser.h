@@ -1,8 +1,8 @@
-// Vector3Parser: reads Engine::Vec3 by reading the text as a Vec4 through the core
-// (so Vector4Parser's forms, messages and cache apply) and keeping x, y and z; extra components are
-// dropped without complaint:
+// Vector3Parser: reads Engine::Vec3 by reading the text as a Vec4 through
+// the core (so Vector4Parser's forms, messages and cache apply) and keeping
+// x, y and z; a fourth component is dropped without complaint:
 //
-//   "1,2,3,4" -> (1, 2, 3)   "1,2" -> (1, 2, 0)
+//   "1,2,3,4" -> (1, 2, 3)      "1,2" -> (1, 2, 0)
 //
 // Results are cached by input text.
 //

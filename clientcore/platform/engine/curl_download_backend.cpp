@@ -22,7 +22,7 @@ namespace {
 // How long the worker waits in one pass when nothing happens; a new command
 // wakes it at once.
 constexpr std::chrono::milliseconds kWorkerIdleWait{1000};
-// Threads for the cache's disk work: enough for several syncs at once.
+// Threads for the cache's disk work: several file creations at once.
 constexpr std::size_t kDiskThreads = 4;
 
 // libcurl's global state is set up once per process, before the first handle.

@@ -2,28 +2,41 @@
 // interface, with cached downloads kept in a DownloadCache.
 //
 // By default transfers run on one worker thread and the cache's disk work
-// (lookups, syncs) on a few more, so a frame never waits for the network or
-// the disk: Pump(), called by the engine at the start of every frame, only
-// hands the results that arrived since the last frame to their handles (done,
-// error and bytes change only there; progress is live). The kFramePump driver
-// runs the same transfer loop and disk work inside Pump() instead, without
-// waiting; it exists to measure the difference (see bench/downloads/).
+// (lookups, new files, commits) on a few more, so a frame never waits for the
+// network or the disk: Pump(), called by the engine at the start of every
+// frame, hands what arrived since the last frame to the handles, so each
+// handle's answers (done, error, bytes, progress) change only there. The
+// kFramePump driver runs the same transfer loop and disk work inside Pump()
+// instead, without waiting; it exists to measure the difference (see
+// bench/downloads/).
 //
-// A plain download keeps the body in memory. A cached download of (url,
-// version) is served from the cache without the network when the entry is
-// there and whole (and matches the CRC-32 when one is given); a hit whose
-// CRC-32 differs is evicted and downloaded once more. A miss streams the body
-// to a temporary file in the cache folder while it arrives; when the transfer
-// ended well and the CRC-32 matches, the file is synced and renamed into place.
-// The cache only ever speeds things up: when the disk refuses an entry, the
-// download still succeeds with its checked bytes and a warning is logged.
+// A plain download keeps the body in memory. A cached download is served from
+// the cache without the network when the entry of (url, version, CRC when
+// known) is there and whole (and matches the CRC-32 when it is checked); a hit
+// that fails the check is evicted and downloaded once more. A miss streams
+// the body to the key's partial file while it arrives; when the transfer
+// ended well and size and CRC-32 check out over the whole body, the file is
+// renamed into place and the url's other versions are removed. A transfer
+// that breaks off (connection closed, stall, dispose, shutdown, a killed
+// process) keeps its bytes when the server named the version (a strong ETag
+// or Last-Modified): the next attempt asks only for the rest (Range with
+// If-Range) and starts over when the server sends the whole body. The cache
+// only ever speeds things up: when the disk refuses an entry, the download
+// still succeeds with its checked bytes and a warning is logged.
+//
+// HTTPS asks for HTTP/2 in the TLS handshake; where the server agrees,
+// transfers to one host share one connection.
 //
 // Errors (a handle's Error()):
 //   "HTTP status 404"                              a final status of 300 or more
 //   "CRC-32 mismatch: expected 0x0badf00d, got 0x12345678"   nothing is stored
+//   "body of 2000 bytes where 2048 are expected"   the expected size differs
+//   "body longer than the expected 2048 bytes: cut off"
+//   "body longer than the limit of 1073741824 bytes: cut off"  see maxBodySize
 //   "body shorter than announced: 100 of 2048 bytes"
 //   "body cut short: the connection closed after 100 bytes"   (no length announced)
 //   "transfer stalled: no data for 30 s"           see Settings::stallTimeout
+//   "resume refused: the server sent \"bytes 5-9/10\" for bytes from 4"
 //   "download disposed"                            Dispose() before the end
 //   "redirect refused: only http and https may be followed (file:///x)"
 //   libcurl's own text for connection, TLS and file failures.
@@ -31,7 +44,8 @@
 // peer's certificate and host name.
 //
 //   Engine::CurlDownloadBackend::Install({.stallTimeout = std::chrono::seconds(10)});
-//   auto handle = Engine::Downloads::DownloadCached("https://cdn/ui.bundle", 7, 0x1c291ca3);
+//   auto handle = Engine::Downloads::Download(
+//       "https://cdn/ui.bundle", {.cacheVersion = 7, .crc = 0x1c291ca3, .checkCrc = true});
 //   while (!handle->IsDone()) engine.Tick();     // Tick() pumps the backend
 //   auto bundle = handle->GetAssetBundle();
 //

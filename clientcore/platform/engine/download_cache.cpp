@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -142,11 +143,19 @@ std::string UrlHash(std::string_view url) {
   return fmt::format("{:016x}", hash);
 }
 
-// "<version>[-<crc>]<suffix>": the name of a key's file in its url folder.
-std::string KeyFileName(std::uint32_t version, std::optional<std::uint32_t> crc,
-                        std::string_view suffix) {
-  return crc ? fmt::format("{:08x}-{:08x}{}", version, *crc, suffix)
-             : fmt::format("{:08x}{}", version, suffix);
+// "<url hash>-<version>[-<crc>]<suffix>": all files of a url share the prefix.
+std::string KeyFileName(std::string_view urlHash, std::uint32_t version,
+                        std::optional<std::uint32_t> crc, std::string_view suffix) {
+  return crc ? fmt::format("{}-{:08x}-{:08x}{}", urlHash, version, *crc, suffix)
+             : fmt::format("{}-{:08x}{}", urlHash, version, suffix);
+}
+
+constexpr std::size_t kUrlHashLength = 16;
+
+// The url hash a cache file name begins with; empty for other names.
+std::string_view HashOfFileName(std::string_view name) {
+  if (name.size() <= kUrlHashLength || name[kUrlHashLength] != '-') return {};
+  return name.substr(0, kUrlHashLength);
 }
 
 // Closes the descriptor when it goes out of scope.
@@ -232,6 +241,13 @@ std::optional<FilePrefix> ReadPrefix(int fd) {
   return prefix;
 }
 
+// A validator goes back to the server in an If-Range header: visible ASCII
+// and blanks only, so that no stored text can add a header line.
+bool IsSendableValidator(std::string_view validator) {
+  return std::all_of(validator.begin(), validator.end(),
+                     [](char c) { return c >= 0x20 && c < 0x7f; });
+}
+
 bool Matches(const FilePrefix& prefix, const DownloadCache::Key& key) {
   return prefix.fields.version == key.version && prefix.fields.keyCrc == key.crc &&
          prefix.url == key.url;
@@ -263,7 +279,18 @@ ReadOutcome ReadEntryFile(const fs::path& path, const DownloadCache::Key& key,
 
 // Opens `path` for writing and takes its lock without waiting: -1 when
 // another writer holds it, or when it is missing and `create` is false.
-int OpenLocked(const fs::path& path, bool create) {
+int OpenLocked(const fs::path& path, bool create, bool* created = nullptr) {
+  if (created != nullptr) *created = false;
+  if (create) {
+    // The usual case, a new file: nobody else can hold it, and it is empty.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_CREAT | O_EXCL, 0644);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      if (created != nullptr) *created = true;
+      return fd;
+    }
+    if (fd >= 0) ::close(fd);
+    if (fd < 0 && errno != EEXIST) ThrowIo("cannot create", path, errno);
+  }
   for (;;) {
     const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0);
     const int fd = ::open(path.c_str(), flags, 0644);
@@ -291,9 +318,10 @@ int OpenLocked(const fs::path& path, bool create) {
 
 // ---- Writer ----
 
-DownloadCache::Writer::Writer(int fd, fs::path path, fs::path entryPath, Key key,
-                              std::string validator, bool keyed)
-    : fd_(fd),
+DownloadCache::Writer::Writer(const DownloadCache* cache, int fd, fs::path path, fs::path entryPath,
+                              Key key, std::string validator, bool keyed)
+    : cache_(cache),
+      fd_(fd),
       path_(std::move(path)),
       entryPath_(std::move(entryPath)),
       url_(key.url),
@@ -303,7 +331,8 @@ DownloadCache::Writer::Writer(int fd, fs::path path, fs::path entryPath, Key key
       keyed_(keyed) {}
 
 DownloadCache::Writer::Writer(Writer&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
+    : cache_(other.cache_),
+      fd_(std::exchange(other.fd_, -1)),
       path_(std::exchange(other.path_, {})),
       entryPath_(std::move(other.entryPath_)),
       url_(std::move(other.url_)),
@@ -317,6 +346,7 @@ DownloadCache::Writer::Writer(Writer&& other) noexcept
 DownloadCache::Writer& DownloadCache::Writer::operator=(Writer&& other) noexcept {
   if (this != &other) {
     Abort();
+    cache_ = other.cache_;
     fd_ = std::exchange(other.fd_, -1);
     path_ = std::exchange(other.path_, {});
     entryPath_ = std::move(other.entryPath_);
@@ -337,12 +367,11 @@ DownloadCache::Writer::~Writer() { Abort(); }
 void DownloadCache::Writer::WritePrefix() {
   const HeaderFields fields{.version = version_, .keyCrc = keyCrc_};
   const Header header = MakeHeader(fields, url_, validator_);
-  WriteAllAt(fd_, header.data(), header.size(), 0, path_);
-  WriteAllAt(fd_, url_.data(), url_.size(), kHeaderSize, path_);
-  WriteAllAt(fd_, validator_.data(), validator_.size(),
-             static_cast<off_t>(kHeaderSize + url_.size()), path_);
-  if (::lseek(fd_, static_cast<off_t>(kHeaderSize + url_.size() + validator_.size()), SEEK_SET) <
-      0) {
+  std::string prefix(reinterpret_cast<const char*>(header.data()), header.size());
+  prefix += url_;
+  prefix += validator_;
+  WriteAllAt(fd_, prefix.data(), prefix.size(), 0, path_);
+  if (::lseek(fd_, static_cast<off_t>(prefix.size()), SEEK_SET) < 0) {
     ThrowIo("cannot seek in", path_, errno);
   }
 }
@@ -354,9 +383,14 @@ void DownloadCache::Writer::Append(std::span<const std::uint8_t> bytes) {
 }
 
 void DownloadCache::Writer::Restart(std::string_view validator) {
-  validator_.assign(validator.substr(0, kMaxValidatorLength));
-  if (validator.size() > kMaxValidatorLength) validator_.clear();  // too long to keep: no resume
-  if (::ftruncate(fd_, 0) != 0) ThrowIo("cannot truncate", path_, errno);
+  // With no payload yet and a validator no shorter than the old one, the new
+  // prefix covers the old file entirely.
+  if (validator.size() > kMaxValidatorLength || !IsSendableValidator(validator)) {
+    validator = {};  // not kept: no resume
+  }
+  const bool covers = size_ == 0 && validator.size() >= validator_.size();
+  validator_.assign(validator);
+  if (!covers && ::ftruncate(fd_, 0) != 0) ThrowIo("cannot truncate", path_, errno);
   WritePrefix();
   size_ = 0;
   crc_ = 0;
@@ -377,6 +411,7 @@ void DownloadCache::Writer::Commit() {
       ThrowIo("cannot move into place", path_, errno);
     }
     path_.clear();
+    if (cache_ != nullptr) cache_->Remember(entryPath_);
   } catch (...) {
     Abort();
     throw;
@@ -386,6 +421,13 @@ void DownloadCache::Writer::Commit() {
 
 void DownloadCache::Writer::Keep() noexcept {
   if (fd_ < 0 || !Resumable() || size_ == 0) return Abort();
+  if (cache_ != nullptr) {
+    try {
+      cache_->Remember(path_);
+    } catch (...) {
+      // Out of memory: the file is only found again by its key.
+    }
+  }
   path_.clear();
   ::close(std::exchange(fd_, -1));  // the lock goes with the descriptor
 }
@@ -411,9 +453,8 @@ void DownloadCache::RemoveStrayTemporaryFiles() const {
   std::error_code error;
   for (const auto& item : fs::directory_iterator(folder_, error)) {
     const fs::path& path = item.path();
-    // Entries directly in the folder are of an older layout that nothing reads.
-    if (path.extension() == kEntrySuffix) {
-      ::unlink(path.c_str());
+    if (path.extension() == kEntrySuffix || path.extension() == kPartialSuffix) {
+      Remember(path);
       continue;
     }
     if (path.extension() != kTempSuffix) continue;
@@ -425,14 +466,32 @@ void DownloadCache::RemoveStrayTemporaryFiles() const {
   if (error) ThrowIo("cannot list folder", folder_, error.value());
 }
 
-fs::path DownloadCache::UrlFolder(std::string_view url) const { return folder_ / UrlHash(url); }
+void DownloadCache::Remember(const fs::path& path) const {
+  std::string name = path.filename().string();
+  const std::string_view hash = HashOfFileName(name);
+  if (hash.empty()) return;
+  std::lock_guard lock(indexMutex_);
+  std::vector<std::string>& names = index_[std::string(hash)];
+  if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+}
+
+bool DownloadCache::MayHold(const Key& key) const {
+  const std::string hash = UrlHash(key.url);
+  const std::string entry = EntryPath(key).filename().string();
+  const std::string partial = PartialPath(key).filename().string();
+  std::lock_guard lock(indexMutex_);
+  auto found = index_.find(hash);
+  return found != index_.end() &&
+         std::any_of(found->second.begin(), found->second.end(),
+                     [&](const std::string& name) { return name == entry || name == partial; });
+}
 
 fs::path DownloadCache::EntryPath(const Key& key) const {
-  return UrlFolder(key.url) / KeyFileName(key.version, key.crc, kEntrySuffix);
+  return folder_ / KeyFileName(UrlHash(key.url), key.version, key.crc, kEntrySuffix);
 }
 
 fs::path DownloadCache::PartialPath(const Key& key) const {
-  return UrlFolder(key.url) / KeyFileName(key.version, key.crc, kPartialSuffix);
+  return folder_ / KeyFileName(UrlHash(key.url), key.version, key.crc, kPartialSuffix);
 }
 
 std::optional<DownloadCache::Entry> DownloadCache::Read(const Key& key) const {
@@ -475,29 +534,43 @@ bool DownloadCache::Evict(const Key& key) const {
 }
 
 std::size_t DownloadCache::ClearOtherVersions(const Key& keep) const {
-  const fs::path folder = UrlFolder(keep.url);
-  const fs::path keepEntry = EntryPath(keep);
-  const fs::path keepPartial = PartialPath(keep);
+  const std::string hash = UrlHash(keep.url);
+  const std::string keepEntry = EntryPath(keep).filename().string();
+  const std::string keepPartial = PartialPath(keep).filename().string();
+  std::vector<std::string> names;
+  {
+    std::lock_guard lock(indexMutex_);
+    auto found = index_.find(hash);
+    if (found == index_.end()) return 0;
+    names.swap(found->second);
+  }
   std::size_t removed = 0;
-  std::error_code error;
-  for (const auto& item : fs::directory_iterator(folder, error)) {
-    const fs::path& path = item.path();
-    const bool entry = path.extension() == kEntrySuffix;
-    if ((!entry && path.extension() != kPartialSuffix) || path == keepEntry ||
-        path == keepPartial) {
+  std::vector<std::string> left;
+  for (std::string& name : names) {
+    if (name == keepEntry || name == keepPartial) {
+      left.push_back(std::move(name));
       continue;
     }
-    // Names come from a hash: only remove what really belongs to this url.
+    const fs::path path = folder_ / name;
+    const bool entry = path.extension() == kEntrySuffix;
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    std::optional<FilePrefix> prefix;
-    if (fd.valid()) prefix = ReadPrefix(fd.get());
-    if (!prefix || prefix->url != keep.url) continue;
-    // A partial file some writer holds is left to it.
-    if (!entry && ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
-    if (::unlink(path.c_str()) == 0 && entry) ++removed;
+    if (!fd.valid()) continue;  // gone already
+    // Names come from a hash: only remove what really belongs to this url,
+    // and leave a partial file some writer holds to it.
+    std::optional<FilePrefix> prefix = ReadPrefix(fd.get());
+    if (!prefix || prefix->url != keep.url ||
+        (!entry && ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) || ::unlink(path.c_str()) != 0) {
+      left.push_back(std::move(name));
+      continue;
+    }
+    removed += entry;
   }
-  if (error && error != std::errc::no_such_file_or_directory) {
-    ThrowIo("cannot list folder", folder, error.value());
+  std::lock_guard lock(indexMutex_);
+  std::vector<std::string>& namesNow = index_[hash];  // others may have come meanwhile
+  for (std::string& name : left) {
+    if (std::find(namesNow.begin(), namesNow.end(), name) == namesNow.end()) {
+      namesNow.push_back(std::move(name));
+    }
   }
   return removed;
 }
@@ -506,16 +579,20 @@ DownloadCache::Writer DownloadCache::BeginWrite(const Key& key, std::string_view
   if (key.url.size() > kMaxUrlLength) {
     throw Platform::ArgumentException(fmt::format("url longer than {} bytes", kMaxUrlLength));
   }
-  const fs::path folder = UrlFolder(key.url);
-  if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
-    ThrowIo("cannot create folder", folder, errno);
-  }
   const std::string keptValidator =
-      validator.size() <= kMaxValidatorLength ? std::string(validator) : std::string();
+      validator.size() <= kMaxValidatorLength && IsSendableValidator(validator)
+          ? std::string(validator)
+          : std::string();
   const fs::path partialPath = PartialPath(key);
-  if (int fd = OpenLocked(partialPath, true); fd >= 0) {
-    Writer writer(fd, partialPath, EntryPath(key), key, keptValidator, true);
-    writer.Restart(keptValidator);
+  bool created = false;
+  if (int fd = OpenLocked(partialPath, true, &created); fd >= 0) {
+    Writer writer(this, fd, partialPath, EntryPath(key), key, keptValidator, true);
+    struct stat info {};
+    if (created || (::fstat(fd, &info) == 0 && info.st_size == 0)) {
+      writer.WritePrefix();  // a new file: nothing to drop
+    } else {
+      writer.Restart(keptValidator);
+    }
     return writer;
   }
   // Another writer holds the key's partial file: write beside it, unresumable.
@@ -526,7 +603,7 @@ DownloadCache::Writer DownloadCache::BeginWrite(const Key& key, std::string_view
     int fd = ::open(tempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 && errno == EEXIST) continue;  // a stray of an earlier process with our pid
     if (fd < 0) ThrowIo("cannot create", tempPath, errno);
-    Writer writer(fd, std::move(tempPath), EntryPath(key), key, keptValidator, false);
+    Writer writer(this, fd, std::move(tempPath), EntryPath(key), key, keptValidator, false);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) ThrowIo("cannot lock", writer.path_, errno);
     writer.WritePrefix();
     return writer;
@@ -537,9 +614,10 @@ std::optional<DownloadCache::Partial> DownloadCache::Resume(const Key& key) cons
   const fs::path path = PartialPath(key);
   const int fd = OpenLocked(path, false);
   if (fd < 0) return std::nullopt;
-  Writer writer(fd, path, EntryPath(key), key, {}, true);
+  Writer writer(this, fd, path, EntryPath(key), key, {}, true);
   std::optional<FilePrefix> prefix = ReadPrefix(fd);
-  if (!prefix || prefix->fields.complete || !Matches(*prefix, key) || prefix->validator.empty()) {
+  if (!prefix || prefix->fields.complete || !Matches(*prefix, key) || prefix->validator.empty() ||
+      !IsSendableValidator(prefix->validator)) {
     writer.Abort();  // damaged, or nothing to resume from
     return std::nullopt;
   }

@@ -2,7 +2,7 @@
 // version, CRC-32 when known), and the kept bytes of transfers that broke off,
 // from which the next attempt resumes.
 //
-// Layout: <folder>/<hash of url>/<version>[-<crc>].entry for complete entries
+// Layout: <folder>/<hash of url>-<version>[-<crc>].entry for complete entries
 // and .partial beside them for resumable ones; no URL text in any name. Every
 // file begins with a header that records its key, the server's validator
 // (ETag or Last-Modified) and, in a complete entry, the payload length and its
@@ -36,10 +36,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "clientcore/platform/engine/download_handle.h"
@@ -48,7 +50,8 @@ namespace Engine {
 
 class DownloadCache {
  public:
-  // What an entry is stored under.
+  // What an entry is stored under. It views its url: keep the text alive
+  // while the key is in use.
   struct Key {
     std::string_view url;
     std::uint32_t version = 0;
@@ -92,10 +95,11 @@ class DownloadCache {
 
    private:
     friend class DownloadCache;
-    Writer(int fd, std::filesystem::path path, std::filesystem::path entryPath, Key key,
-           std::string validator, bool keyed);
+    Writer(const DownloadCache* cache, int fd, std::filesystem::path path,
+           std::filesystem::path entryPath, Key key, std::string validator, bool keyed);
     void WritePrefix();
 
+    const DownloadCache* cache_ = nullptr;  // told of the files it leaves
     int fd_ = -1;
     std::filesystem::path path_;
     std::filesystem::path entryPath_;
@@ -129,6 +133,11 @@ class DownloadCache {
   // damaged (truncated, wrong CRC-32, other key, unknown format) is removed.
   std::optional<Entry> Read(const Key& key) const;
 
+  // False when neither an entry nor a partial file of `key` was there at
+  // Open() or made by this process since: a lookup can then skip the disk.
+  // (A file another process made meanwhile is missed; that costs a download.)
+  bool MayHold(const Key& key) const;
+
   // What the cache holds for `key`, from headers and lengths alone.
   CacheStatus Query(const Key& key) const;
 
@@ -150,10 +159,17 @@ class DownloadCache {
 
  private:
   explicit DownloadCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
-  std::filesystem::path UrlFolder(std::string_view url) const;
   void RemoveStrayTemporaryFiles() const;
+  // Notes a file of the cache under its url hash, for ClearOtherVersions.
+  void Remember(const std::filesystem::path& path) const;
 
   std::filesystem::path folder_;
+  // The entry and partial file names of each url hash: those found by Open()
+  // and those this process left since. ClearOtherVersions looks only at them,
+  // so a successful download costs no listing of the folder; files other
+  // processes added meanwhile wait for a later run.
+  mutable std::mutex indexMutex_;
+  mutable std::unordered_map<std::string, std::vector<std::string>> index_;
 };
 
 }  // namespace Engine

@@ -94,9 +94,7 @@ TEST_F(DownloadCacheTest, EntryNamesComeFromHashesNotFromUrlText) {
   const fs::path a1 = cache_->EntryPath({kUrl, 1});
   const fs::path a2 = cache_->EntryPath({kUrl, 2});
   const fs::path b1 = cache_->EntryPath({kOtherUrl, 1});
-  EXPECT_EQ(a1.parent_path().parent_path(), cache_->Folder());
-  EXPECT_EQ(a1.parent_path(), a2.parent_path());  // one folder per url
-  EXPECT_NE(a1.parent_path(), b1.parent_path());
+  EXPECT_EQ(a1.parent_path(), cache_->Folder());
   EXPECT_NE(a1, a2);
   EXPECT_NE(a1, b1);
   for (const fs::path& path : {a1, a2, b1}) {
@@ -289,6 +287,16 @@ TEST_F(DownloadCacheTest, APartialFileHeldByAWriterIsNeitherResumedNorWrittenTwi
   EXPECT_EQ(cache_->Read(key)->payload, PatternBytes(100, 1));
 }
 
+TEST_F(DownloadCacheTest, AValidatorThatCouldAddAHeaderLineIsNeverKept) {
+  const DownloadCache::Key key{kUrl, 1};
+  auto writer = cache_->BeginWrite(key, "\"a\"\r\nX-Injected: 1");
+  writer.Append(PatternBytes(100));
+  EXPECT_FALSE(writer.Resumable());
+  writer.Keep();
+  EXPECT_FALSE(cache_->Resume(key).has_value());
+  EXPECT_TRUE(FilesUnder(cache_->Folder()).empty());
+}
+
 TEST_F(DownloadCacheTest, DamagedPartialFilesAreRemovedNotResumed) {
   const std::vector<Damage> damages = {
       {"truncated prefix", [](Bytes& f) { f.resize(60); }},
@@ -330,6 +338,37 @@ TEST_F(DownloadCacheTest, ClearOtherVersionsRemovesPartialFilesButNotALiveWriter
   EXPECT_TRUE(fs::exists(cache_->PartialPath({kUrl, 4})));
   live.Commit();
   EXPECT_TRUE(cache_->Read({kUrl, 4}).has_value());
+}
+
+TEST_F(DownloadCacheTest, ClearOtherVersionsFindsWhatAnEarlierRunLeft) {
+  Store(kUrl, 1, PatternBytes(10));
+  {
+    auto writer = cache_->BeginWrite({kUrl, 2}, "\"e\"");
+    writer.Append(PatternBytes(10));
+    writer.Keep();
+  }
+  auto reopened = DownloadCache::Open(cache_->Folder());
+  EXPECT_EQ(reopened->ClearOtherVersions({kUrl, 3}), 1u);
+  EXPECT_TRUE(FilesUnder(cache_->Folder()).empty());
+}
+
+TEST_F(DownloadCacheTest, MayHoldKnowsWhatOpenFoundAndWhatThisProcessLeft) {
+  EXPECT_FALSE(cache_->MayHold({kUrl, 1}));
+  Store(kUrl, 1, PatternBytes(10));
+  {
+    auto writer = cache_->BeginWrite({kOtherUrl, 2, 0x5u}, "\"e\"");
+    writer.Append(PatternBytes(10));
+    EXPECT_FALSE(cache_->MayHold({kOtherUrl, 2, 0x5u}));  // still being written
+    writer.Keep();
+  }
+  EXPECT_TRUE(cache_->MayHold({kUrl, 1}));
+  EXPECT_TRUE(cache_->MayHold({kOtherUrl, 2, 0x5u}));
+  EXPECT_FALSE(cache_->MayHold({kUrl, 2}));
+  EXPECT_FALSE(cache_->MayHold({kOtherUrl, 2}));
+  auto reopened = DownloadCache::Open(cache_->Folder());
+  EXPECT_TRUE(reopened->MayHold({kUrl, 1}));
+  EXPECT_TRUE(reopened->MayHold({kOtherUrl, 2, 0x5u}));
+  EXPECT_FALSE(reopened->MayHold({kUrl, 3}));
 }
 
 TEST_F(DownloadCacheTest, OpenFailsWhenTheFolderCannotBeCreated) {

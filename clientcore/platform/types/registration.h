@@ -82,7 +82,7 @@ struct MethodSpec {
   Dispatch dispatch = Dispatch::None;
   // The method's own generic parameters, made with NewGenericParameter.
   std::vector<TypeRef> genericArguments = {};
-  Invoker invoke = {};  // empty: invoking throws InvalidOperationException
+  Invoker invoke = {};                      // empty: invoking throws InvalidOperationException
   std::vector<BoxedValue> attributes = {};  // see MethodInfo::GetCustomAttributes
 };
 

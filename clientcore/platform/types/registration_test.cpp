@@ -149,7 +149,7 @@ TEST_F(RegistrationTest, MethodAndParameterAttributesReadBack) {
   EXPECT_TRUE(deal.GetParameterAttributes(0).empty());
   ASSERT_EQ(deal.GetParameterAttributes(1).size(), 1u);
   EXPECT_EQ(deal.GetParameterAttributes(1)[0].Type(), TypeOf<Tradeable>());
-  EXPECT_TRUE(deal.GetParameterAttributes(2).empty());   // past the last parameter
+  EXPECT_TRUE(deal.GetParameterAttributes(2).empty());  // past the last parameter
   EXPECT_TRUE(deal.GetParameterAttributes(-1).empty());
   EXPECT_EQ(Unbox<int>(deal.Invoke({}, {Box(3), Box(4)})), 7);
 }

@@ -1,12 +1,11 @@
 // The download manager on the real download backend (libcurl, with its
 // on-disk cache) against an HTTP server on 127.0.0.1 in this process.
 //
-// The server holds the bundles of a small build under /bundles/Android/, a
-// URL that always answers 500, and /slow/ files that are held back until
-// three requests are inside at once, so that the test sees three downloads
-// run in parallel without measuring time.
+// The test server holds the bundles of a small build, a URL that always
+// answers 500, and slow/ files that are held back until three requests are
+// inside at once, so that the test sees three downloads run in parallel
+// without measuring time.
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <zlib.h>
 
 #include <chrono>
@@ -30,6 +29,7 @@
 #include "clientcore/platform/engine/headless_engine.h"
 #include "clientcore/platform/json_mapper.h"
 #include "clientcore/platform/log.h"
+#include "tests/support/fault_server.h"
 
 namespace Client {
 namespace {
@@ -48,97 +48,32 @@ std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes) {
   return static_cast<std::uint32_t>(crc32(0L, bytes.data(), static_cast<uInt>(bytes.size())));
 }
 
+// The test server with the bundles of a small build under /file/bundles/Android/.
 class BundleServer {
  public:
+  static constexpr std::string_view kRoot = "/file/bundles/Android";
+
   BundleServer() {
-    // The first route that matches serves a request.
-    server_.Get(R"(/bundles/Android/slow/(.+))", [this](const httplib::Request& request,
-                                                        httplib::Response& response) {
-      Record("slow/" + std::string(request.matches[1]));
-      HoldUntilThreeInside();
-      response.set_content("slow file " + std::string(request.matches[1]), "text/plain");
-    });
-    server_.Get(R"(/bundles/Android/(.+))",
-                [this](const httplib::Request& request, httplib::Response& response) {
-                  const std::string file = request.matches[1];
-                  Record(file);
-                  if (file == "broken.assetBundle") {
-                    response.status = 500;
-                    response.set_content("server trouble", "text/plain");
-                    return;
-                  }
-                  std::lock_guard lock(mutex_);
-                  const auto found = files_.find(file);
-                  if (found == files_.end()) {
-                    response.status = 404;
-                    return;
-                  }
-                  response.set_content(reinterpret_cast<const char*>(found->second.data()),
-                                       found->second.size(), "application/octet-stream");
-                });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // The socket listens once bound; connections made before the accept loop
-    // runs wait in its backlog. This only lets the loop come up first.
-    for (int i = 0; i < 1000 && !server_.is_running(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-  ~BundleServer() {
-    {
-      std::lock_guard lock(mutex_);
-      released_ = true;
-    }
-    changed_.notify_all();
-    server_.stop();
-    thread_.join();
+    server_.Fail(std::string(kRoot) + "/broken.assetBundle", 500);
+    server_.HoldUntilInside(std::string(kRoot) + "/slow/", 3);
   }
 
-  // Serves `bytes` as <root>/<file>.
   void Put(const std::string& file, std::vector<std::uint8_t> bytes) {
-    std::lock_guard lock(mutex_);
-    files_[file] = std::move(bytes);
+    server_.SetFile(std::string(kRoot.substr(6)) + "/" + file, std::move(bytes));
   }
-  std::string Root() const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/bundles/Android";
-  }
-
+  std::string Root() const { return server_.Url(kRoot); }
+  // The files asked for, relative to the root, in arrival order.
   Strings Requests() const {
-    std::lock_guard lock(mutex_);
-    return requests_;
+    Strings files;
+    for (const std::string& path : server_.RequestLog()) {
+      if (path.starts_with(kRoot)) files.push_back(path.substr(kRoot.size() + 1));
+    }
+    return files;
   }
-  int PeakInside() const {
-    std::lock_guard lock(mutex_);
-    return peakInside_;
-  }
+  int PeakInside() const { return server_.PeakHeld(); }
 
  private:
-  void Record(const std::string& file) {
-    std::lock_guard lock(mutex_);
-    requests_.push_back(file);
-  }
-  // Waits until three slow requests are inside (or the server stops); a
-  // manager that ran fewer at once leaves the peak below three.
-  void HoldUntilThreeInside() {
-    std::unique_lock lock(mutex_);
-    ++inside_;
-    peakInside_ = std::max(peakInside_, inside_);
-    if (inside_ >= 3) released_ = true;
-    changed_.notify_all();
-    changed_.wait_for(lock, std::chrono::seconds(20), [this] { return released_; });
-    --inside_;
-  }
-
-  httplib::Server server_;
-  std::map<std::string, std::vector<std::uint8_t>> files_;
-  int port_ = 0;
-  std::thread thread_;
-  mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  Strings requests_;
-  int inside_ = 0;
-  int peakInside_ = 0;
-  bool released_ = false;
+  DownloadTesting::FaultServer server_;
 };
 
 struct Bundle {
@@ -275,7 +210,10 @@ TEST_F(BundleDownloadsTest, ThreeDownloadsRunAtOnce) {
   config.downloadThreadsCount = 3;
   auto& manager = Configure({}, config);
   const Strings files = {"slow/1.txt", "slow/2.txt", "slow/3.txt", "slow/4.txt", "slow/5.txt"};
-  for (const auto& file : files) manager.StartDownload(file);
+  for (const auto& file : files) {
+    server_.Put(file, std::vector<std::uint8_t>(file.begin(), file.end()));
+    manager.StartDownload(file);
+  }
   ASSERT_TRUE(RunUntil([&] {
     for (const auto& file : files) {
       if (!manager.IsLoaded(file)) return false;
@@ -287,7 +225,7 @@ TEST_F(BundleDownloadsTest, ThreeDownloadsRunAtOnce) {
     SCOPED_TRACE(file);
     ASSERT_NE(manager.GetWWW(file), nullptr);
     const auto& bytes = manager.GetWWW(file)->Bytes();
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "slow file " + file.substr(5));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), file);
   }
 }
 

@@ -9,9 +9,9 @@
 #include "clientcore/platform/engine/curl_download_backend.h"
 #include "clientcore/platform/engine/download_cache.h"
 #include "clientcore/platform/engine/internal/download_cache_testing.h"
-#include "tests/integration/downloads/fault_server.h"
-#include "tests/integration/downloads/frame_pump.h"
-#include "tests/integration/downloads/test_processes.h"
+#include "tests/support/fault_server.h"
+#include "tests/support/frame_pump.h"
+#include "tests/support/test_processes.h"
 
 namespace DownloadTesting {
 namespace {
@@ -357,6 +357,56 @@ TEST_P(HttpFaultsTest, LengthOtherThanExpectedFailsAndEndlessBodiesAreCutOff) {
             std::vector<fs::path>{Cache().EntryPath({server_.Url("/bytes/5000"), 1})});
 }
 
+// The server's folder route, as the program's tests use it.
+TEST(FaultServerSiteTest, ServesAFolderWithFailingAndStallingPaths) {
+  TempFolder folder("fault_server_site_test");
+  fs::create_directories(folder.path() / "site" / "a");
+  Engine::internal::WriteWholeFile(folder.path() / "site" / "a" / "ok.bin", PatternBytes(300));
+  Engine::internal::WriteWholeFile(folder.path() / "site" / "bad.bin", PatternBytes(10));
+  Engine::internal::WriteWholeFile(folder.path() / "site" / "slow.bin", PatternBytes(10));
+  FaultServer server({.folder = folder.path() / "site"});
+  server.Fail("bad.bin", 503);
+  server.Stall("slow.bin");
+  CurlDownloadBackend backend({.cacheFolder = folder.path() / "cache", .stallTimeout = 300ms});
+  auto fetch = [&](const std::string& path) {
+    auto handle = backend.Download(server.Url(path));
+    PumpUntilDone(backend, *handle);
+    return handle;
+  };
+  EXPECT_EQ(fetch("/site/a/ok.bin")->Bytes(), PatternBytes(300));
+  EXPECT_EQ(fetch("/site/bad.bin")->Error(), "HTTP status 503");
+  EXPECT_EQ(fetch("/site/slow.bin")->Error(), "transfer stalled: no data for 0.3 s");
+  EXPECT_EQ(server.RequestLog(),
+            (std::vector<std::string>{"/site/a/ok.bin", "/site/bad.bin", "/site/slow.bin"}));
+}
+
+// A request the server never answers holds back no other transfer to the
+// same host (libcurl must not wait to learn whether that connection could
+// be shared).
+void ExpectAStalledRequestHoldsNothingBack(std::optional<TlsFiles> tls, const fs::path& caFile,
+                                           const std::string& host) {
+  TempFolder folder("fault_server_stall_test");
+  Engine::internal::WriteWholeFile(folder.path() / "ok.bin", PatternBytes(300));
+  Engine::internal::WriteWholeFile(folder.path() / "stuck.bin", PatternBytes(10));
+  FaultServer server({.tls = std::move(tls), .folder = folder.path()});
+  server.Stall("stuck.bin");
+  CurlDownloadBackend backend({.cacheFolder = folder.path() / "cache", .caFile = caFile});
+  auto stuck = backend.DownloadCached(server.Url("/site/stuck.bin", host), 1, std::nullopt);
+  for (int frame = 0; frame < 50; ++frame) {
+    backend.Pump();
+    std::this_thread::sleep_for(1ms);
+  }
+  auto ok = backend.DownloadCached(server.Url("/site/ok.bin", host), 1, std::nullopt);
+  PumpUntilDone(backend, *ok);
+  EXPECT_EQ(ok->Error(), "");
+  EXPECT_EQ(ok->Bytes(), PatternBytes(300));
+  EXPECT_FALSE(stuck->IsDone());
+}
+
+TEST(HttpStalledRequestTest, HoldsNoOtherTransferBack) {
+  ExpectAStalledRequestHoldsNothingBack(std::nullopt, {}, "127.0.0.1");
+}
+
 // The stall clock starts when the transfer starts, not when the handle is
 // made: with the frame-pumped driver nothing starts before the first frame.
 TEST(HttpStallClockTest, StartsWhenTheTransferReallyStarts) {
@@ -397,6 +447,10 @@ TEST_F(HttpsTest, TrustedCertificateForTheHostIsAccepted) {
   auto handle = Fetch(tls_->certificate, "localhost");
   EXPECT_EQ(handle->Error(), "");
   EXPECT_EQ(handle->Bytes(), PatternBytes(1000));
+}
+
+TEST_F(HttpsTest, AStalledRequestHoldsNoOtherTransferBack) {
+  ExpectAStalledRequestHoldsNothingBack(tls_, tls_->certificate, "localhost");
 }
 
 TEST_F(HttpsTest, UntrustedCertificateIsRefused) {

@@ -12,9 +12,9 @@
 
 #include "clientcore/platform/engine/download_cache.h"
 #include "clientcore/platform/engine/internal/download_cache_testing.h"
-#include "tests/integration/downloads/fault_server.h"
 #include "tests/integration/downloads/kill_test_content.h"
-#include "tests/integration/downloads/test_processes.h"
+#include "tests/support/fault_server.h"
+#include "tests/support/test_processes.h"
 
 namespace DownloadTesting {
 namespace {

@@ -10,9 +10,9 @@
 #include "clientcore/platform/engine/curl_download_backend.h"
 #include "clientcore/platform/engine/download_cache.h"
 #include "clientcore/platform/engine/internal/download_cache_testing.h"
-#include "tests/integration/downloads/frame_pump.h"
-#include "tests/integration/downloads/nginx_server.h"
-#include "tests/integration/downloads/test_processes.h"
+#include "tests/support/frame_pump.h"
+#include "tests/support/nginx_server.h"
+#include "tests/support/test_processes.h"
 
 namespace DownloadTesting {
 namespace {

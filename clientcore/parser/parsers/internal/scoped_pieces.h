@@ -13,6 +13,7 @@
 // Thread-safety: pure functions.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -22,24 +23,61 @@
 
 namespace UnitTest::Parsers::internal {
 
+// Whether `text` holds a character of the default scoper pairs. Without one,
+// every separator splits (escapes only ever matter before a scoper), so a
+// plain search finds the same positions as the scoped scan.
+inline bool HasDefaultScoper(std::string_view text) noexcept {
+  static constexpr auto kIsScoper = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : std::string_view("<>[](){}\"")) table[c] = true;
+    return table;
+  }();
+  for (char c : text)
+    if (kIsScoper[static_cast<unsigned char>(c)]) return true;
+  return false;
+}
+
+// Platform::Text::Trim, skipped when neither end can be white space: every
+// white-space character starts with a byte at or below ' ' (ASCII) or at or
+// above 0x80 (the Unicode ones), and list pieces are mostly plain digits.
+inline std::string_view TrimPiece(std::string_view piece) noexcept {
+  const auto plain = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte > ' ' && byte < 0x80;
+  };
+  if (piece.empty() || (plain(piece.front()) && plain(piece.back()))) return piece;
+  return Platform::Text::Trim(piece);
+}
+
+// Calls visit(position) for every scoped split position of `text`, in order.
+template <class Visit>
+void ForEachSplitPosition(std::string_view text, char splitChar, Visit&& visit) {
+  if (!HasDefaultScoper(text)) {
+    for (std::size_t at = 0; at < text.size(); ++at)
+      if (text[at] == splitChar) visit(at);
+    return;
+  }
+  for (std::int32_t position :
+       TextProcessing::GetScopedSplitPoints(text, splitChar, TextProcessing::DefaultLeftScopers,
+                                            TextProcessing::DefaultRightScopers))
+    visit(static_cast<std::size_t>(position));
+}
+
 template <class Visit>
 std::size_t ForEachScopedPiece(std::string_view text, char splitChar, Visit&& visit) {
   if (Platform::Text::IsBlank(text)) return 0;
   std::size_t start = 0;
   std::size_t count = 0;
-  for (std::int32_t position :
-       TextProcessing::GetScopedSplitPoints(text, splitChar, TextProcessing::DefaultLeftScopers,
-                                            TextProcessing::DefaultRightScopers)) {
-    const auto end = static_cast<std::size_t>(position);
-    visit(Platform::Text::Trim(text.substr(start, end - start)));
+  ForEachSplitPosition(text, splitChar, [&](std::size_t end) {
+    visit(TrimPiece(text.substr(start, end - start)));
     start = end + 1;
     ++count;
-  }
+  });
   if (count == 0) {
     visit(text);
     return 1;
   }
-  visit(Platform::Text::Trim(text.substr(start)));
+  visit(TrimPiece(text.substr(start)));
   return count + 1;
 }
 
@@ -47,10 +85,7 @@ std::size_t ForEachScopedPiece(std::string_view text, char splitChar, Visit&& vi
 inline std::size_t CountScopedPieces(std::string_view text, char splitChar) {
   if (Platform::Text::IsBlank(text)) return 0;
   std::size_t splits = 0;
-  for ([[maybe_unused]] std::int32_t position :
-       TextProcessing::GetScopedSplitPoints(text, splitChar, TextProcessing::DefaultLeftScopers,
-                                            TextProcessing::DefaultRightScopers))
-    ++splits;
+  ForEachSplitPosition(text, splitChar, [&](std::size_t) { ++splits; });
   return splits + 1;
 }
 

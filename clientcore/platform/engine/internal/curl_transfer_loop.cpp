@@ -251,7 +251,22 @@ class CurlTransfer {
       state->expected.store(whole, std::memory_order_relaxed);
     }
     if (state->request.cached && !writer) OpenEntry();
+    if (freshWriter) RecordValidator();
     return true;
+  }
+
+  // The file made before the response came learns the response's validator.
+  void RecordValidator() {
+    freshWriter = false;
+    if (!writer || !IsHttp(state->request.url)) return;
+    try {
+      writer->Restart(Validator());
+    } catch (const std::exception& error) {
+      WarnNotStored(error.what());
+      writer->Abort();
+      writer.reset();
+      ownCrc = Crc32(0, body.data(), body.size());
+    }
   }
 
   // A resumed transfer goes on after a 206 that starts where the kept bytes
@@ -287,7 +302,7 @@ class CurlTransfer {
   // Starts the cache entry; without one (no cache, or the disk refuses) the
   // body is only kept in memory and its CRC-32 computed here.
   void OpenEntry() {
-    if (cache != nullptr) {
+    if (cache != nullptr && !state->storeRefused) {
       try {
         writer.emplace(cache->BeginWrite(state->request.CacheKey(),
                                          IsHttp(state->request.url) ? Validator() : ""));
@@ -380,6 +395,7 @@ class CurlTransfer {
   std::string lastModified;
   std::string contentRange;
   std::uint64_t resumeFrom = 0;  // the kept bytes this transfer continues after
+  bool freshWriter = false;      // `writer` was made before the response's validator was known
   std::int64_t total = -1;       // the whole body's announced length
   curl_slist* requestHeaders = nullptr;
   Clock::time_point lastActivity;
@@ -461,7 +477,8 @@ void CurlTransferLoop::LookUp(std::shared_ptr<DownloadState> state) {
     const DownloadRequest& request = state->request;
     const DownloadCache::Key key = request.CacheKey();
     try {
-      if (auto entry = cache->Read(key)) {
+      const bool mayHold = cache->MayHold(key);
+      if (auto entry = mayHold ? cache->Read(key) : std::nullopt) {
         if (!request.checkCrc || entry->crc == *request.crc) {
           const auto size = entry->payload.size();
           state->expected.store(static_cast<std::int64_t>(size), std::memory_order_relaxed);
@@ -472,7 +489,18 @@ void CurlTransferLoop::LookUp(std::shared_ptr<DownloadState> state) {
         }
         cache->Evict(key);  // stale or damaged: fetch it once more
       }
-      if (IsHttp(request.url)) state->resume = cache->Resume(key);
+      if (mayHold && IsHttp(request.url)) state->resume = cache->Resume(key);
+      // The new file is made here, off the transfer thread: creating a file
+      // costs far more than receiving a small body.
+      if (!state->resume) {
+        try {
+          state->resume = DownloadCache::Partial{cache->BeginWrite(key), {}, {}};
+        } catch (const std::exception& error) {
+          state->storeRefused = true;
+          Platform::Log::Warning(
+              fmt::format("download of {} not stored in the cache: {}", request.url, error.what()));
+        }
+      }
       inbox.Fetch(std::move(state));
     } catch (const std::exception& error) {
       inbox.Finish({std::move(state), error.what(), {}});
@@ -511,9 +539,11 @@ void CurlTransferLoop::StartTransfer(std::shared_ptr<DownloadState> state) {
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   // HTTP/2 where the server offers it in the TLS handshake (ALPN); then the
   // transfers to one host share one connection, and a new transfer waits for
-  // that connection rather than opening another.
+  // that connection's handshake rather than opening another. Only over TLS:
+  // on plain HTTP the answer would come with the first response, and a
+  // server that stalls before it would hold every later transfer back.
   curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_2TLS));
-  curl_easy_setopt(easy, CURLOPT_PIPEWAIT, 1L);
+  if (state->request.url.starts_with("https://")) curl_easy_setopt(easy, CURLOPT_PIPEWAIT, 1L);
   if (!settings_.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, settings_.caFile.c_str());
   if (const auto& size = state->request.size) {
     state->expected.store(static_cast<std::int64_t>(*size), std::memory_order_relaxed);
@@ -521,7 +551,12 @@ void CurlTransferLoop::StartTransfer(std::shared_ptr<DownloadState> state) {
   if (state->resume) {
     DownloadCache::Partial partial = std::move(*state->resume);
     state->resume.reset();
-    self->ResumeFrom(std::move(partial));
+    if (partial.payload.empty()) {
+      self->writer.emplace(std::move(partial.writer));
+      self->freshWriter = true;
+    } else {
+      self->ResumeFrom(std::move(partial));
+    }
   }
 
   // The stall clock starts now, when libcurl takes the transfer.

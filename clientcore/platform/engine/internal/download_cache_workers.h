@@ -1,7 +1,8 @@
 // A small pool of threads for the download cache's disk work: reading and
-// checking entries on a hit, syncing and renaming new ones into place. The
-// transfer loop hands that work here so that it never waits on the disk, and
-// several syncs can run at once (the file system then groups them).
+// checking entries on a hit, making the file of a miss, renaming finished ones
+// into place. The transfer loop hands that work here so that it never waits on
+// the disk (creating a file costs more than receiving a small body), and
+// several files are made at once.
 // With zero threads, Run() does the job at once on the calling thread.
 // Thread-safety: Run() may be called from any thread. The destructor finishes
 // the jobs already queued, then joins the threads.

@@ -51,9 +51,12 @@ struct DownloadState {
   std::atomic<std::int64_t> expected{-1};  // the whole length; -1 while unknown
   // Written by the handle; the loop then drops the transfer and Pump() its result.
   std::atomic<bool> disposed{false};
-  // The kept bytes of an earlier attempt, found by the cache lookup and
-  // handed with the fetch command to the loop, which takes them.
+  // The cache file the lookup prepared for a miss: the kept bytes of an
+  // earlier attempt to resume from, or a new, empty file. Handed with the
+  // fetch command to the loop, which takes it.
   std::optional<DownloadCache::Partial> resume;
+  // The lookup could not make a cache file (and said so): none is tried again.
+  bool storeRefused = false;
 
   // Main thread only. The byte counters as the last Pump() saw them: the
   // handle answers from these, so its progress, like everything else it

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/integration/downloads/fault_server.h"
+#include "tests/support/fault_server.h"
 
 namespace DownloadTesting {
 

@@ -1,4 +1,4 @@
-#include "tests/integration/downloads/test_processes.h"
+#include "tests/support/test_processes.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "tests/integration/downloads/nginx_server.h"
+#include "tests/support/nginx_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -14,7 +14,7 @@
 
 #include <fmt/format.h>
 
-#include "tests/integration/downloads/test_processes.h"
+#include "tests/support/test_processes.h"
 
 namespace DownloadTesting {
 namespace {

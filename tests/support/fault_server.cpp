@@ -1,7 +1,8 @@
-#include "tests/integration/downloads/fault_server.h"
+#include "tests/support/fault_server.h"
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <stdexcept>
@@ -61,7 +62,11 @@ void ServeRange(const Request& request, Response& response,
 
 }  // namespace
 
-FaultServer::FaultServer(std::optional<TlsFiles> tls) : tls_(tls.has_value()) {
+FaultServer::FaultServer(std::optional<TlsFiles> tls)
+    : FaultServer(Options{.tls = std::move(tls)}) {}
+
+FaultServer::FaultServer(Options options) : tls_(options.tls.has_value()) {
+  const std::optional<TlsFiles>& tls = options.tls;
   if (tls) {
     server_ =
         std::make_unique<httplib::SSLServer>(tls->certificate.c_str(), tls->privateKey.c_str());
@@ -73,6 +78,7 @@ FaultServer::FaultServer(std::optional<TlsFiles> tls) : tls_(tls.has_value()) {
   server_->new_task_queue = [] { return new httplib::ThreadPool(64); };
   server_->set_tcp_nodelay(true);
   AddRoutes();
+  if (!options.folder.empty()) AddSiteRoutes(options.folder);
   port_ = server_->bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("test server: cannot bind a loopback port");
   thread_ = std::thread([this] {
@@ -86,6 +92,11 @@ FaultServer::FaultServer(std::optional<TlsFiles> tls) : tls_(tls.has_value()) {
 }
 
 FaultServer::~FaultServer() {
+  {
+    std::lock_guard lock(mutex_);
+    holdReleased_ = true;
+  }
+  holdChanged_.notify_all();
   stopping_ = true;
   server_->stop();
   thread_.join();
@@ -120,15 +131,84 @@ int FaultServer::RangeRequests() const {
 void FaultServer::Count(const std::string& path) {
   std::lock_guard lock(mutex_);
   ++requests_[path];
+  log_.push_back(path);
+}
+
+std::vector<std::string> FaultServer::RequestLog() const {
+  std::lock_guard lock(mutex_);
+  return log_;
+}
+
+int FaultServer::PeakHeld() const {
+  std::lock_guard lock(mutex_);
+  return peakHeld_;
+}
+
+void FaultServer::Fail(const std::string& suffix, int status) {
+  std::lock_guard lock(mutex_);
+  failing_[suffix] = status;
+}
+
+void FaultServer::Stall(const std::string& suffix) {
+  std::lock_guard lock(mutex_);
+  stalling_.push_back(suffix);
+}
+
+std::optional<int> FaultServer::FailureFor(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& [suffix, status] : failing_) {
+    if (path.ends_with(suffix)) return status;
+  }
+  return std::nullopt;
+}
+
+bool FaultServer::StallsOn(const std::string& path) const {
+  std::lock_guard lock(mutex_);
+  return std::any_of(stalling_.begin(), stalling_.end(),
+                     [&](const std::string& suffix) { return path.ends_with(suffix); });
+}
+
+void FaultServer::HoldUntilInside(const std::string& prefix, int count) {
+  std::lock_guard lock(mutex_);
+  holdPrefix_ = prefix;
+  holdCount_ = count;
+  holdReleased_ = false;
+}
+
+// A client that ran fewer requests at once leaves the peak below the count.
+void FaultServer::Hold(const std::string& path) {
+  std::unique_lock lock(mutex_);
+  if (holdPrefix_.empty() || !path.starts_with(holdPrefix_)) return;
+  ++held_;
+  peakHeld_ = std::max(peakHeld_, held_);
+  if (held_ >= holdCount_) holdReleased_ = true;
+  holdChanged_.notify_all();
+  holdChanged_.wait_for(lock, std::chrono::seconds(20), [this] { return holdReleased_; });
+  --held_;
+}
+
+void FaultServer::AddSiteRoutes(const std::filesystem::path& folder) {
+  server_->set_mount_point("/site", folder.string());
 }
 
 void FaultServer::AddRoutes() {
-  server_->set_pre_routing_handler([this](const Request& request, Response&) {
+  server_->set_pre_routing_handler([this](const Request& request, Response& response) {
     Count(request.path);
     if (request.has_header("Range")) {
       std::lock_guard lock(mutex_);
       lastRange_[request.path] = request.get_header_value("Range");
       ++rangeRequests_;
+    }
+    Hold(request.path);
+    const bool served = request.path.starts_with("/file/") || request.path.starts_with("/site/");
+    if (!served) return httplib::Server::HandlerResponse::Unhandled;
+    if (const std::optional<int> status = FailureFor(request.path)) {
+      response.status = *status;
+      response.set_content("this body is no download", "text/plain");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    while (request.path.starts_with("/site/") && StallsOn(request.path) && !stopping_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return httplib::Server::HandlerResponse::Unhandled;
   });
