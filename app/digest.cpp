@@ -1,13 +1,14 @@
 #include "app/digest.h"
 
 #include <openssl/evp.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include "clientcore/platform/crc32.h"
 
 namespace App {
 namespace {
@@ -21,16 +22,6 @@ std::string Hex(const unsigned char* digest, unsigned int length) {
     hex += kHex[digest[i] & 0xF];
   }
   return hex;
-}
-
-uLong Crc32Update(uLong crc, std::span<const std::uint8_t> data) {
-  // zlib takes 32-bit lengths: feed large buffers in chunks.
-  constexpr std::size_t kChunk = 1u << 30;
-  for (std::size_t at = 0; at < data.size(); at += kChunk) {
-    std::size_t n = std::min(kChunk, data.size() - at);
-    crc = crc32(crc, data.data() + at, static_cast<uInt>(n));
-  }
-  return crc;
 }
 
 struct DigestContextFree {
@@ -50,9 +41,7 @@ std::string Md5Hex(std::span<const std::uint8_t> data) {
   return Hex(digest, length);
 }
 
-std::uint32_t Crc32(std::span<const std::uint8_t> data) {
-  return static_cast<std::uint32_t>(Crc32Update(crc32(0L, Z_NULL, 0), data));
-}
+std::uint32_t Crc32(std::span<const std::uint8_t> data) { return Platform::Crc32(data); }
 
 FileDigests DigestFile(const std::filesystem::path& file) {
   std::unique_ptr<std::FILE, FileClose> in(std::fopen(file.c_str(), "rb"));
@@ -60,7 +49,7 @@ FileDigests DigestFile(const std::filesystem::path& file) {
   std::unique_ptr<EVP_MD_CTX, DigestContextFree> md5(EVP_MD_CTX_new());
   if (!md5 || EVP_DigestInit_ex(md5.get(), EVP_md5(), nullptr) != 1)
     throw std::runtime_error("MD5 digest failed");
-  uLong crc = crc32(0L, Z_NULL, 0);
+  std::uint32_t crc = 0;
   FileDigests digests;
   std::vector<std::uint8_t> buffer(1 << 20);
   for (;;) {
@@ -69,7 +58,7 @@ FileDigests DigestFile(const std::filesystem::path& file) {
     const std::span<const std::uint8_t> piece(buffer.data(), read);
     if (EVP_DigestUpdate(md5.get(), piece.data(), piece.size()) != 1)
       throw std::runtime_error("MD5 digest failed");
-    crc = Crc32Update(crc, piece);
+    crc = Platform::Crc32(piece, crc);
     digests.size += static_cast<std::int64_t>(read);
   }
   if (std::ferror(in.get())) throw std::runtime_error("cannot read " + file.string());
@@ -78,7 +67,7 @@ FileDigests DigestFile(const std::filesystem::path& file) {
   if (EVP_DigestFinal_ex(md5.get(), digest, &length) != 1)
     throw std::runtime_error("MD5 digest failed");
   digests.md5 = Hex(digest, length);
-  digests.crc32 = static_cast<std::uint32_t>(crc);
+  digests.crc32 = crc;
   return digests;
 }
 

@@ -6,7 +6,6 @@
 // inside at once, so that the test sees three downloads run in parallel
 // without measuring time.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -23,6 +22,7 @@
 #include "clientcore/bundles/bundle_build_state.h"
 #include "clientcore/bundles/bundle_data_state.h"
 #include "clientcore/bundles/download_manager.h"
+#include "clientcore/platform/crc32.h"
 #include "clientcore/platform/engine/asset_bundle.h"
 #include "clientcore/platform/engine/asset_bundle_writer.h"
 #include "clientcore/platform/engine/curl_download_backend.h"
@@ -44,9 +44,7 @@ std::vector<std::uint8_t> BundleBytes(const std::string& name) {
   return writer.Finish();
 }
 
-std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes) {
-  return static_cast<std::uint32_t>(crc32(0L, bytes.data(), static_cast<uInt>(bytes.size())));
-}
+std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes) { return Platform::Crc32(bytes); }
 
 // The test server with the bundles of a small build under /file/bundles/Android/.
 class BundleServer {

@@ -4,8 +4,6 @@
 // Thread-safety: as the standard library's file operations.
 #pragma once
 
-#include <zlib.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "clientcore/platform/crc32.h"
 #include "clientcore/platform/testing/temp_folder.h"
 
 namespace Engine::internal {
@@ -51,7 +50,7 @@ inline std::vector<std::uint8_t> PatternBytes(std::size_t size, std::uint8_t see
 }
 
 inline std::uint32_t Crc32Of(const std::vector<std::uint8_t>& bytes) {
-  return static_cast<std::uint32_t>(crc32_z(0, bytes.data(), bytes.size()));
+  return Platform::Crc32(bytes);
 }
 
 }  // namespace Engine::internal
