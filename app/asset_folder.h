@@ -25,8 +25,8 @@ struct AssetFile {
 // recursively, sorted by name so that the same folder always packs into the
 // same bundle. Throws std::runtime_error naming a link it refuses or a folder
 // it cannot read.
-std::vector<AssetFile> ListAssetFolder(const std::filesystem::path& assetsRoot,
-                                       const std::filesystem::path& folder);
+[[nodiscard]] std::vector<AssetFile> ListAssetFolder(const std::filesystem::path& assetsRoot,
+                                                     const std::filesystem::path& folder);
 
 // The real location of `path`, which must lie inside `assetsRoot` once every
 // link is resolved; throws std::runtime_error naming `path` otherwise.
@@ -35,6 +35,7 @@ std::filesystem::path RequireInside(const std::filesystem::path& assetsRoot,
 
 // Whether `path` (which need not exist) lies inside `folder` or is `folder`,
 // once links are resolved.
-bool IsInsideFolder(const std::filesystem::path& folder, const std::filesystem::path& path);
+[[nodiscard]] bool IsInsideFolder(const std::filesystem::path& folder,
+                                  const std::filesystem::path& path);
 
 }  // namespace App

@@ -30,7 +30,7 @@ struct BuildLedger {
 // The stored ledger of the platform folder `folder`, indexed (Init) and ready
 // for UpdateBuildStates; a new ledger when there is none. Throws
 // std::runtime_error naming an unreadable file.
-BuildLedger ReadBuildLedger(const std::filesystem::path& folder);
-std::string BuildLedgerToJson(const BuildLedger& ledger);
+[[nodiscard]] BuildLedger ReadBuildLedger(const std::filesystem::path& folder);
+[[nodiscard]] std::string BuildLedgerToJson(const BuildLedger& ledger);
 
 }  // namespace App

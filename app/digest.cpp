@@ -1,5 +1,7 @@
 #include "app/digest.h"
 
+#include "clientcore/platform/crc32.h"
+
 #include <openssl/evp.h>
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 
 namespace App {
 
-std::string Md5Hex(std::span<const std::uint8_t> data);
+[[nodiscard]] std::string Md5Hex(std::span<const std::uint8_t> data);
 std::uint32_t Crc32(std::span<const std::uint8_t> data);
 
 struct FileDigests {
@@ -19,6 +19,6 @@ struct FileDigests {
 };
 // Both digests and the size of a file, read once in pieces (memory stays
 // small whatever its size). Throws std::runtime_error naming the file.
-FileDigests DigestFile(const std::filesystem::path& file);
+[[nodiscard]] FileDigests DigestFile(const std::filesystem::path& file);
 
 }  // namespace App

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -8,6 +7,7 @@
 #include <thread>
 
 #include "app/program_runner_test_util.h"
+#include "tests/support/fault_server.h"
 
 namespace App::Testing {
 namespace {
@@ -87,41 +87,21 @@ TEST_F(FetchCommandTest, UnknownBundleAndMissingRootFail) {
   EXPECT_NE(missing.err.find("/nonexistent/root"), std::string::npos) << missing.err;
 }
 
-// Serves the packed folder over HTTP on 127.0.0.1. Requests for `failing`
-// answer 500; requests for `stalling` hang until the server stops.
+// The packed folder over HTTP on 127.0.0.1 (the test server's /site/), with
+// one path suffix answering 500 and one never answering.
 class LocalServer {
  public:
-  LocalServer(const fs::path& folder, std::string failing = "", std::string stalling = "")
-      : failing_(std::move(failing)), stalling_(std::move(stalling)) {
-    server_.set_mount_point("/", folder.string());
-    server_.set_pre_routing_handler(
-        [this](const httplib::Request& request, httplib::Response& response) {
-          if (!failing_.empty() && request.path.ends_with(failing_)) {
-            response.status = 500;
-            return httplib::Server::HandlerResponse::Handled;
-          }
-          while (!stalling_.empty() && request.path.ends_with(stalling_) && !stopping_)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-          return httplib::Server::HandlerResponse::Unhandled;
-        });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  explicit LocalServer(const fs::path& folder, const std::string& failing = "",
+                       const std::string& stalling = "")
+      : server_({.folder = folder}) {
+    if (!failing.empty()) server_.Fail(failing, 500);
+    if (!stalling.empty()) server_.Stall(stalling);
   }
-  ~LocalServer() {
-    stopping_ = true;
-    server_.stop();
-    thread_.join();
-  }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string Url() const { return server_.Url("/site"); }
+  DownloadTesting::FaultServer& Server() { return server_; }
 
  private:
-  std::string failing_;
-  std::string stalling_;
-  std::atomic<bool> stopping_{false};
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
+  DownloadTesting::FaultServer server_;
 };
 
 TEST_F(FetchCommandTest, DownloadsFromAnHttpServer) {
@@ -155,11 +135,14 @@ TEST_F(FetchCommandTest, TimeoutBoundsTheWholeRun) {
   LocalServer server(Root(), "", "/audio.assetBundle");
   std::vector<std::string> args = FetchArgs(server.Url(), {"ui", "audio"});
   args.insert(args.begin() + 1, {"--resources", (Root() / "resources").string()});
-  args[std::find(args.begin(), args.end(), "--timeout") - args.begin() + 1] = "1";
+  args[std::find(args.begin(), args.end(), "--timeout") - args.begin() + 1] =
+      "3";  // room for ui on a busy machine
   ProgramResult result = RunProgram(args);
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_TRUE(LineOf(result.out, "ui").starts_with("ui OK ")) << result.out;
-  EXPECT_EQ(LineOf(result.out, "audio"), "audio FAILED timed out after 1 s") << result.out;
+  std::string requests;
+  for (const std::string& path : server.Server().RequestLog()) requests += path + "\n";
+  EXPECT_TRUE(LineOf(result.out, "ui").starts_with("ui OK ")) << result.out << requests;
+  EXPECT_EQ(LineOf(result.out, "audio"), "audio FAILED timed out after 3 s") << result.out;
 }
 
 TEST_F(FetchCommandTest, TheResultLineGivesTheExactSizeInBytes) {

@@ -36,16 +36,16 @@ struct PackManifest {
 };
 
 // Throws std::runtime_error with a clear message on any problem.
-PackManifest ReadPackManifest(const std::filesystem::path& assetsFolder);
+[[nodiscard]] PackManifest ReadPackManifest(const std::filesystem::path& assetsFolder);
 
 // Whether `name` may name a bundle file: letters, digits, '_', '-' and '.',
 // not starting with '.', at most 128 characters. Names starting with '.' stay
 // free for the pack's own files (its build ledger).
-bool IsPlainBundleName(std::string_view name);
+[[nodiscard]] bool IsPlainBundleName(std::string_view name);
 
 // `text` in double quotes with control characters, '"' and '\\' escaped as in
 // JSON, so a message shows a name whole (a NUL included) and unambiguously:
 //   QuotedName("a\0b") == "\"a\\u0000b\""
-std::string QuotedName(std::string_view text);
+[[nodiscard]] std::string QuotedName(std::string_view text);
 
 }  // namespace App

@@ -1,7 +1,14 @@
-// PrettyPrint throughput on a 10 MB compact JSON text, beside a plain
-// byte-copy loop over the same text (the limit any single pass can reach).
+// PrettyPrint throughput on a 10 MB compact JSON text, beside two baselines
+// over the same text, each writing into an output made as PrettyPrint makes
+// its own (reserved at twice the input):
+//   BM_ByteAppendLoop  appends every byte, one by one: a single pass that
+//                      looks at each byte, the fastest PrettyPrint could be;
+//   BM_Memcpy          copies the text in one memcpy: the memory bandwidth.
+// Run with --benchmark_repetitions=N --benchmark_enable_random_interleaving=true
+// and compare medians.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 
 #include "clientcore/bundles/json_formatter.h"
@@ -39,19 +46,32 @@ void BM_PrettyPrint(benchmark::State& state) {
 }
 BENCHMARK(BM_PrettyPrint)->Unit(benchmark::kMillisecond);
 
-// Baseline: copy every byte of the same text into a fresh buffer, one by one.
-void BM_ByteCopyLoop(benchmark::State& state) {
+void BM_ByteAppendLoop(benchmark::State& state) {
   const std::string& input = CompactJson();
   for (auto _ : state) {
     std::string out;
-    out.resize(input.size());
-    for (std::size_t i = 0; i < input.size(); ++i) out[i] = input[i];
+    out.reserve(input.size() * 2);
+    for (const char c : input) out.push_back(c);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
 }
-BENCHMARK(BM_ByteCopyLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ByteAppendLoop)->Unit(benchmark::kMillisecond);
+
+void BM_Memcpy(benchmark::State& state) {
+  const std::string& input = CompactJson();
+  for (auto _ : state) {
+    std::string out;
+    out.reserve(input.size() * 2);
+    out.resize(input.size());
+    std::memcpy(out.data(), input.data(), input.size());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+}
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -22,7 +22,7 @@ enum class BuildPlatform : std::int32_t {
 };
 
 // The enumerator name ("Android"); a value outside the enumeration is written
-// as its number ("7"), as the managed runtime does.
+// as its number ("7"), so every value has a text.
 std::string BuildPlatformName(BuildPlatform platform);
 // Every enumerator's name, in value order: "WebPlayer", ..., "WP8".
 std::vector<std::string> BuildPlatformNames();

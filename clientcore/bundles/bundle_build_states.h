@@ -28,11 +28,11 @@ namespace Client {
 class BundleBuildStates {
  public:
   // True at version 1.0.0.
-  bool IsInitialVersion() const;
+  [[nodiscard]] bool IsInitialVersion() const;
 
   // The state recorded under `bundle`, or a state with every field at its
   // default (no name, sizes 0, no digest).
-  AssetBundleState GetLastBuildStates(std::string_view bundle) const;
+  [[nodiscard]] AssetBundleState GetLastBuildStates(std::string_view bundle) const;
 
   // Files every entry of `buildStates` into the index, in list order.
   // Throws Platform::ArgumentException on a name that is already indexed (the

@@ -1,8 +1,8 @@
 // BundleDataState: the whole bundle list, the record of the "BundleData" text.
 //
 // `password` is a text carried with the list for the game code. The manager
-// never reads it and the system holds no value of its own for it; it is never
-// logged or printed (operator<< writes it masked).
+// never reads it and ships no value of its own for it; it is never logged or
+// printed (operator<< writes it masked).
 // Thread-safety: plain data.
 #pragma once
 

@@ -85,10 +85,10 @@ class DownloadManager final : public Engine::Component {
   DownloadManager() = default;
 
   // True once the bundle list, the build states and the settings are read.
-  bool ConfigLoaded() const;
+  [[nodiscard]] bool ConfigLoaded() const;
   // The manager's own bundle records in list order, or none when the bundle
   // list has not been read.
-  std::optional<std::vector<const BundleData*>> BuiltBundles() const;
+  [[nodiscard]] std::optional<std::vector<const BundleData*>> BuiltBundles() const;
 
   // --- Requests ---------------------------------------------------------
 
@@ -109,14 +109,14 @@ class DownloadManager final : public Engine::Component {
   // --- Queries ------------------------------------------------------------
 
   // Known in any state (unconfigured: parked under exactly this text).
-  bool IsUrlRequested(std::string_view url);
+  [[nodiscard]] bool IsUrlRequested(std::string_view url);
   // Finished or failed for good.
-  bool IsLoaded(std::string_view url);
+  [[nodiscard]] bool IsLoaded(std::string_view url);
   // The handle of a finished request, or nullptr. For a bundle, the finished
   // ancestors load their bundles first.
-  Engine::IDownloadHandle* GetWWW(std::string_view url);
+  [[nodiscard]] Engine::IDownloadHandle* GetWWW(std::string_view url);
   // The error of a request that failed for good, or none.
-  std::optional<std::string> GetError(std::string_view url);
+  [[nodiscard]] std::optional<std::string> GetError(std::string_view url);
 
   // A routine that admits the request (once the manager is configured) and
   // ends when the URL is neither waiting nor running. Start it on a component:
@@ -139,20 +139,20 @@ class DownloadManager final : public Engine::Component {
   // The size-weighted progress, in [0, 1], of the bundle files named (file
   // names ending in "." + bundle suffix) together with all their ancestors;
   // 0 while unconfigured.
-  float ProgressOfBundles(std::span<const std::string> bundlefiles);
+  [[nodiscard]] float ProgressOfBundles(std::span<const std::string> bundlefiles);
   // What fetching the named bundles (names without suffix) would transfer:
   // each with its parent chain, farthest first, each once, with its size and
   // what the download cache holds for it (see download_plan.h). Reads the
   // configuration and the cache only; downloads nothing. Empty while
   // unconfigured.
-  DownloadPlan PlanDownload(std::span<const std::string> bundleNames) const;
+  [[nodiscard]] DownloadPlan PlanDownload(std::span<const std::string> bundleNames) const;
 
   // Whether the bundle list names the bundle; works as soon as the list is read.
-  bool HasAssetBundle(std::string_view bundleName) const;
+  [[nodiscard]] bool HasAssetBundle(std::string_view bundleName) const;
   // The bundle loaded from the file <root>/<bundleName>.<suffix> of a local
   // root, or nullptr. A name that would leave the root (a ".." segment, an
   // absolute path) is refused with an error and never reaches the file system.
-  std::shared_ptr<Engine::AssetBundle> LoadAssetBundle(std::string_view bundleName);
+  [[nodiscard]] std::shared_ptr<Engine::AssetBundle> LoadAssetBundle(std::string_view bundleName);
 
   // --- Addressing (set once by the set-up) ----------------------------------
 
@@ -173,7 +173,7 @@ class DownloadManager final : public Engine::Component {
     if (bmConfiger) bmConfiger->downloadThreadsCount = count;
   }
   // The build state of a configured bundle, or nullptr.
-  const BundleBuildState* BuildStateOf(std::string_view bundleName) const {
+  [[nodiscard]] const BundleBuildState* BuildStateOf(std::string_view bundleName) const {
     const auto found = buildStatesDict.find(bundleName);
     return found == buildStatesDict.end() ? nullptr : found->second;
   }
@@ -229,16 +229,17 @@ class DownloadManager final : public Engine::Component {
   void InitBundleData();
   void ReadBundleList(std::string_view text);
   void ReadBuildStates(std::string_view text);
-  static std::optional<std::string> LoadText(std::string_view path);
-  static std::shared_ptr<Engine::AssetBundle> LoadAssetBundleImmediate(const std::string& fullPath);
+  [[nodiscard]] static std::optional<std::string> LoadText(std::string_view path);
+  [[nodiscard]] static std::shared_ptr<Engine::AssetBundle> LoadAssetBundleImmediate(
+      const std::string& fullPath);
 
   // Addressing. formatUrl throws Platform::FormatException for a text that is
   // no URI even once encoded; CanonicalUrl answers none for it instead.
-  std::string formatUrl(std::string_view urlstr) const;
-  std::optional<std::string> CanonicalUrl(std::string_view urlstr) const;
-  static bool isAbsoluteUrl(std::string_view url);
-  std::optional<std::string> FormatPath(std::string_view file) const;
-  bool isBundleUrl(std::string_view url) const;
+  [[nodiscard]] std::string formatUrl(std::string_view urlstr) const;
+  [[nodiscard]] std::optional<std::string> CanonicalUrl(std::string_view urlstr) const;
+  [[nodiscard]] static bool isAbsoluteUrl(std::string_view url);
+  [[nodiscard]] std::optional<std::string> FormatPath(std::string_view file) const;
+  [[nodiscard]] bool isBundleUrl(std::string_view url) const;
   std::string_view stripBundleSuffix(std::string_view requestString) const;
   std::string BundleRequestString(std::string_view bundleName) const;
   const std::string& BundleUrl(const BundleEntry& entry) const;

@@ -19,11 +19,11 @@ namespace Client {
 class ListenerList {
  public:
   std::size_t Size() const { return listeners_.size(); }
-  bool Empty() const { return listeners_.empty(); }
+  [[nodiscard]] bool Empty() const { return listeners_.empty(); }
   // REQUIRES: index < Size().
   const Listener& operator[](std::size_t index) const { return listeners_[index]; }
 
-  bool Contains(const Listener& listener) const;
+  [[nodiscard]] bool Contains(const Listener& listener) const;
   void Append(const Listener& listener);
   // Removes the first listener equal to `listener`; false when there is none.
   bool RemoveFirst(const Listener& listener);

@@ -59,7 +59,7 @@ class RDControl : public Engine::Component {
   // Sets the marker from the sum under the current key; nothing without a key.
   void UpdateReadPoint();
   // A listener of this component is registered with the registry.
-  bool IsRegister() const { return _isRegister; }
+  [[nodiscard]] bool IsRegister() const { return _isRegister; }
 
   // The key the element shows; absent after unbinding.
   const std::optional<std::string>& EventStr() const { return _eventStr; }

@@ -1,38 +1,22 @@
-// RDTipsMgr: the process-wide registry of red-dot notification keys.
+// RDTipsMgr: the registry of red-dot notification keys (one per process
+// through Inst(); tests and tools may make their own).
 //
-// Game code sets a count on a text key (Fresh), user-interface elements
-// register listeners on keys, and a key's display state is the sum of the
-// counts stored under every key that begins with it. The hierarchy is purely
-// textual, with no separator: "m" covers "m", "mx", "mail" and "m.1" alike.
-//
-// A refresh that changes a key's count (or creates the key) calls, in order,
-// the listeners of the key itself and then of every stored key that is a
-// proper prefix of it, longest first, each in registration order, with the
-// changed key's own new state (count != 0), not the sum under the listener's
-// key. Keys below the changed key are not notified. Listeners run
-// synchronously inside the refresh; refreshing other keys from a listener
-// nests. A listener must not register or deregister on a key whose listeners
-// are being called: that ends the notification with
-// Platform::InvalidOperationException, raised to the caller of the refresh.
-// An error raised by a listener also ends the refresh (the new count is
-// already stored) and any collection refresh in progress.
-//
-// All state lives in one TrieMap; entries appear through Register or Fresh
-// and are never removed. CanShowCount costs one walk of the key: every node
-// keeps the 32-bit wrapping sum of the counts below it.
+// Game code sets a count on a text key (Fresh) and user-interface elements
+// listen on keys (Register). What a key shows is the sum of the counts of
+// every stored key its text begins with: "m" covers "m", "mx" and "mail"
+// alike, with no separator. Entries appear through Register or Fresh and are
+// never removed; all state lives in one TrieMap whose nodes keep the sum of
+// the counts below them, so CanShowCount costs one walk of the key.
 //
 // Keys are 7-bit ASCII. A key with any other character is refused by every
 // operation with the logged error "Red-dot key [<key>] is not 7-bit ASCII;
-// it is refused.": nothing is stored, no listener is called or registered,
-// and CanShowCount answers 0. (The trie stores such a key under a lossy path
-// that its text walks never find, so accepting it would lose updates and
-// notifications without a word.)
+// it is refused.": nothing is stored or called and CanShowCount answers 0.
+// (The trie would store such a key under a lossy path its text walks never
+// find, losing updates and notifications without a word.) An empty key goes
+// to the map, which logs its messages; nothing is stored or called.
 //
-// An empty key is handed to the map, which logs its messages; nothing is
-// stored and no listener is called.
-//
-// Thread-safety: none. All calls come from the engine's main thread, and
-// listeners run on that thread inside the refresh that caused them.
+// Thread-safety: none. Calls come from the engine's main thread; listeners
+// run on that thread, inside the refresh that caused them.
 #pragma once
 
 #include <concepts>
@@ -84,7 +68,14 @@ class RDTipsMgr {
   void Deregister(std::string_view key, const Listener& func);
 
   // Stores `dotNum` (0 while Enable is off) as the key's own count. When that
-  // changes the stored count, or the key is new, notifies with count != 0.
+  // changes the stored count, or the key is new, calls the listeners of the
+  // key and then of each stored key that is a proper prefix of it, longest
+  // first, each list in registration order, with the changed key's own state
+  // (count != 0), not the sum under the listener's key; keys below are not
+  // told. A listener may refresh other keys (the calls nest) but must not
+  // change the listeners of a key being notified: that ends the refresh with
+  // Platform::InvalidOperationException. An error from a listener ends the
+  // refresh too, after the count was stored.
   void Fresh(std::string_view key, std::int32_t dotNum);
   // Fresh(key, isShow ? 1 : 0).
   void Fresh(std::string_view key, bool isShow);
@@ -105,7 +96,7 @@ class RDTipsMgr {
   // and of every stored key that begins with it; 0 when the key is not in the
   // trie (empty key: logged).
   std::int32_t CanShowCount(std::string_view key) const;
-  bool CanShow(std::string_view key) const { return CanShowCount(key) > 0; }
+  [[nodiscard]] bool CanShow(std::string_view key) const { return CanShowCount(key) > 0; }
 
   // Writes one entry to the error log: the total of the stored keys strictly
   // below `key` and their number, then one line per such key whose count is
@@ -120,7 +111,7 @@ class RDTipsMgr {
   };
   // The stored keys at and below `key` (every stored key for ""), in
   // pre-order, so that a key comes before the keys that extend it. Logs nothing.
-  std::vector<StoredKey> StoredKeys(std::string_view key) const;
+  [[nodiscard]] std::vector<StoredKey> StoredKeys(std::string_view key) const;
 
  private:
   struct PointCountSum {

@@ -44,16 +44,17 @@ class Trie {
   void Add(std::string_view word);
   // Removes the word and prunes the branch that no longer leads to one.
   void Remove(std::string_view word);
-  bool ContainsWord(std::string_view word) const;
+  [[nodiscard]] bool ContainsWord(std::string_view word) const;
   // True when the walk reaches a node, stored word or not.
-  bool ContainsPrefix(std::string_view prefix) const;
+  [[nodiscard]] bool ContainsPrefix(std::string_view prefix) const;
   // The stored words beginning with `prefix` (itself included), in pre-order;
   // an empty list for an empty prefix (after its message), none when no word
   // begins with it.
-  std::optional<std::vector<std::string>> SearchByPrefix(std::string_view prefix) const;
+  [[nodiscard]] std::optional<std::vector<std::string>> SearchByPrefix(
+      std::string_view prefix) const;
   void Clear();
   std::int32_t Count() const { return count_; }
-  bool IsEmpty() const { return count_ == 0; }
+  [[nodiscard]] bool IsEmpty() const { return count_ == 0; }
   // Lazily, every stored word in pre-order.
   WordSequence Words() const;
   const TrieNode& Root() const { return *root_; }

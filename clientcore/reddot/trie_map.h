@@ -95,10 +95,12 @@ class TrieMap {
 
   // Add(AnalyzeWord(word), record).
   void Add(std::string_view word, TRecord record) { Insert(word, std::move(record)); }
-  bool ContainsWord(std::string_view word) const { return FindAnalysed(word) != nullptr; }
+  [[nodiscard]] bool ContainsWord(std::string_view word) const {
+    return FindAnalysed(word) != nullptr;
+  }
   // The record stored under AnalyzeWord(word); a default record and false when
   // there is none.
-  bool TryGetValue(std::string_view word, TRecord& record) const {
+  [[nodiscard]] bool TryGetValue(std::string_view word, TRecord& record) const {
     return CopyOut(FindAnalysed(word), record);
   }
   // Replaces the record of a stored word (text walk); never adds.
@@ -106,17 +108,19 @@ class TrieMap {
     Update(internal::CodeUnits(word), std::move(newRecord));
   }
   // True when the text walk reaches a node, stored word or not.
-  bool ContainsPrefix(std::string_view prefix) const { return PrefixNode(prefix) != nullptr; }
+  [[nodiscard]] bool ContainsPrefix(std::string_view prefix) const {
+    return PrefixNode(prefix) != nullptr;
+  }
   // The records of the prefix (when stored) and of every stored word below it,
   // in pre-order; none (IsNone()) for an empty or missing prefix.
-  RecordSequence SearchListByPrefix(std::string_view prefix) const {
+  [[nodiscard]] RecordSequence SearchListByPrefix(std::string_view prefix) const {
     const Node* node = PrefixNode(prefix);
     if (node == nullptr) return {};
     return RecordSequence(internal::PreorderCursor<Node>(*node, true), PinNodes());
   }
   // The stored nodes strictly below the prefix, in pre-order; none (IsNone())
   // for an empty or missing prefix.
-  NodeSequence GetTerminalChildren(std::string_view prefix) const {
+  [[nodiscard]] NodeSequence GetTerminalChildren(std::string_view prefix) const {
     const Node* node = PrefixNode(prefix);
     if (node == nullptr) return {};
     return NodeSequence(internal::PreorderCursor<Node>(*node, false), PinNodes());
@@ -124,12 +128,12 @@ class TrieMap {
   // Lazily: the record of the stored word, then of every stored proper prefix
   // of it, nearest first. Empty when the word is not stored. The walk happens
   // on the first advance.
-  ParentSequence ParentList(std::string_view word) const {
+  [[nodiscard]] ParentSequence ParentList(std::string_view word) const {
     return ParentSequence(internal::AncestorCursor<Node>(root_, word), PinNodes());
   }
   // The summary of every record stored at or below the prefix (text walk); none
   // for an empty or missing prefix. Costs one walk of the prefix.
-  std::optional<SummaryValue> PrefixSummary(
+  [[nodiscard]] std::optional<SummaryValue> PrefixSummary(
       std::string_view prefix) const requires Node::kSummarised {
     const Node* node = PrefixNode(prefix);
     if (node == nullptr) return std::nullopt;
@@ -152,15 +156,15 @@ class TrieMap {
       return false;
     }
   }
-  bool SearchByWord(KeyPathView path) const {
+  [[nodiscard]] bool SearchByWord(KeyPathView path) const {
     return FindUnits(internal::PathUnits(path)) != nullptr;
   }
-  bool SearchByWord(KeyPathView path, TRecord& record) const {
+  [[nodiscard]] bool SearchByWord(KeyPathView path, TRecord& record) const {
     return CopyOut(FindUnits(internal::PathUnits(path)), record);
   }
 
   std::int32_t Count() const { return count_; }
-  bool IsEmpty() const { return count_ == 0; }
+  [[nodiscard]] bool IsEmpty() const { return count_ == 0; }
   // Drops every word and node; a fresh root takes the old one's place.
   void Clear() {
     count_ = 0;
@@ -169,8 +173,10 @@ class TrieMap {
 
   // ---- Dictionary view ----
 
-  bool ContainsKey(KeyPathView path) const { return SearchByWord(path); }
-  bool TryGetValue(KeyPathView path, TRecord& value) const { return SearchByWord(path, value); }
+  [[nodiscard]] bool ContainsKey(KeyPathView path) const { return SearchByWord(path); }
+  [[nodiscard]] bool TryGetValue(KeyPathView path, TRecord& value) const {
+    return SearchByWord(path, value);
+  }
   // The stored record; when there is none, logs "key <path> not found" and
   // answers a default record.
   TRecord Item(KeyPathView path) const {

@@ -44,8 +44,6 @@ std::vector<std::uint8_t> BundleBytes(const std::string& name) {
   return writer.Finish();
 }
 
-std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes) { return Platform::Crc32(bytes); }
-
 // The test server with the bundles of a small build under /file/bundles/Android/.
 class BundleServer {
  public:
@@ -98,7 +96,7 @@ Build MakeBuild(const std::vector<Bundle>& bundles) {
     BundleBuildState state;
     state.bundleName = b.name;
     state.version = 3;
-    state.crc = Crc32(bytes);
+    state.crc = Platform::Crc32(bytes);
     state.size = static_cast<std::int64_t>(bytes.size());
     build.states.push_back(state);
     build.files[b.name + ".assetBundle"] = std::move(bytes);
