@@ -167,14 +167,12 @@ TEST(PackKillTest, AKilledPackLeavesTheOldBuildOrTheNewOneNeverAMix) {
   EXPECT_EQ(buildB.at("b0"), 2);
   EXPECT_EQ(buildB.at("b12"), 1);
 
-  constexpr int kPoints = 24;
   int sawOld = 0, sawNew = 0;
-  for (int point = 0; point <= kPoints; ++point) {
-    SCOPED_TRACE("killed at " + std::to_string(point) + "/" + std::to_string(kPoints));
+  auto killAfter = [&](std::chrono::steady_clock::duration delay) {
     restoreA();
     const pid_t child = SpawnProgram(packB);
     ASSERT_GT(child, 0);
-    std::this_thread::sleep_for(full * point / kPoints * 6 / 5);
+    std::this_thread::sleep_for(delay);
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -182,6 +180,18 @@ TEST(PackKillTest, AKilledPackLeavesTheOldBuildOrTheNewOneNeverAMix) {
     EXPECT_TRUE(seen == buildA || seen == buildB);
     sawOld += seen == buildA;
     sawNew += seen == buildB;
+  };
+  constexpr int kPoints = 24;
+  for (int point = 0; point <= kPoints; ++point) {
+    SCOPED_TRACE("killed at " + std::to_string(point) + "/" + std::to_string(kPoints));
+    killAfter(full * point / kPoints * 6 / 5);
+  }
+  // On a loaded machine the killed packs can run slower than the timed one,
+  // so that every kill lands before the swap; later kills then show the new
+  // build (a pack that has finished leaves it whatever the kill does).
+  for (int times = 2; sawNew == 0 && times <= 16; times *= 2) {
+    SCOPED_TRACE("killed after " + std::to_string(times) + " times the timed run");
+    killAfter(full * times);
   }
   EXPECT_GT(sawOld, 0);
   EXPECT_GT(sawNew, 0);
