@@ -16,7 +16,7 @@ struct LayoutCase {
 TEST(JsonFormatterTest, LaysOutTokens) {
   const LayoutCase cases[] = {
       {"empty input", "", ""},
-      {"worked example", R"({"a":1,"b":[2,3]})",
+      {"object holding a number and an array", R"({"a":1,"b":[2,3]})",
        "{\n    \"a\" : 1,    \n    \"b\" : \n    [\n        2,        \n        3\n    ]\n}"},
       {"spaces between tokens disappear", R"({ "a" : 1 })", "{\n    \"a\" : 1\n}"},
       {"spaces inside strings stay", R"(["a b"])", "[\n    \"a b\"\n]"},

@@ -112,8 +112,8 @@ constexpr char ToUpperAscii(char c) noexcept {
 std::string ToLowerAscii(std::string_view text);
 std::string ToUpperAscii(std::string_view text);
 
-// Simple Unicode case mappings independent of any culture (the managed
-// runtime's invariant ToUpper/ToLower, one character at a time).
+// Simple Unicode case mappings independent of any culture, one character at
+// a time (no expansions such as German sharp s to "SS").
 char32_t ToUpperInvariant(char32_t c) noexcept;
 char32_t ToLowerInvariant(char32_t c) noexcept;
 std::string ToUpperInvariant(std::string_view text);

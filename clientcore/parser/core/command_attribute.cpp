@@ -17,7 +17,7 @@ CommandAttribute::CommandAttribute(std::string aliasOverride, std::string descri
         Alias, banned);
     Platform::Log::Error(message);
     Valid = false;
-    // The parameter name rides in the message, as the managed runtime renders it.
+    // Argument errors name their parameter after the message.
     throw Platform::ArgumentException(message + " (Parameter 'aliasOverride')");
   }
 }

@@ -39,9 +39,9 @@ struct Example {
   Result expected;
 };
 
-// The documented behaviour, one row per example; default pairs unless the row
+// One row per behaviour of the text operations; default pairs unless the row
 // says otherwise. Texts holding double quotes are raw strings.
-TEST(TextProcessingTest, DocumentedExamples) {
+TEST(TextProcessingTest, ReducesSplitsAndReversesScopedText) {
   const std::vector<Example> examples = {
       {"nested parentheses", [] { return Text(TP::ReduceScope("((a))")); }, {"a"}},
       {"reduction limit 1", [] { return Text(TP::ReduceScope("((a))", 1)); }, {"(a)"}},
