@@ -34,7 +34,7 @@ using Platform::Types::BoxedValue;
 using Platform::Types::TypeOf;
 using Platform::Types::TypeRef;
 
-// Decimal digits as int: ParserInputException for other text, the runtime's
+// Decimal digits as int: ParserInputException for other text, the platform's
 // OverflowException for numbers out of range.
 class IntParser : public UnitTest::BasicUTParser<std::int32_t> {
  public:
