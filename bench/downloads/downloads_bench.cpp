@@ -32,7 +32,7 @@
 #include "clientcore/platform/engine/curl_download_backend.h"
 #include "clientcore/platform/engine/downloads.h"
 #include "clientcore/platform/engine/headless_engine.h"
-#include "clientcore/platform/engine/internal/download_cache_testing.h"
+#include "clientcore/platform/engine/testing/download_files.h"
 #include "tests/support/nginx_server.h"
 #include "tests/support/test_processes.h"
 
@@ -104,9 +104,9 @@ class Fixture {
     for (const FileSet& set : {kLarge, kSmall}) {
       const fs::path dir = folder_.path() / "www" / set.name;
       fs::create_directories(dir);
-      const auto bytes = Engine::internal::PatternBytes(set.size);
+      const auto bytes = Engine::test_support::PatternBytes(set.size);
       for (std::size_t i = 0; i < set.count; ++i) {
-        Engine::internal::WriteWholeFile(dir / fmt::format("{}.bin", i), bytes);
+        Engine::test_support::WriteWholeFile(dir / fmt::format("{}.bin", i), bytes);
       }
     }
     nginx_ = DownloadTesting::NginxServer::Start(folder_.path() / "www", folder_.path() / "nginx",
@@ -141,7 +141,7 @@ class Fixture {
     }
   }
 
-  Engine::internal::TempFolder folder_{"downloads_bench"};
+  Engine::test_support::TempFolder folder_{"downloads_bench"};
   std::unique_ptr<DownloadTesting::NginxServer> nginx_;
   std::unique_ptr<DownloadTesting::NginxServer> https_;
   std::optional<DownloadTesting::TlsFiles> tls_;

@@ -10,12 +10,12 @@
 
 #include <fmt/format.h>
 
-#include "clientcore/platform/engine/internal/download_cache_testing.h"
+#include "clientcore/platform/engine/testing/download_files.h"
 
 namespace DownloadTesting {
 namespace {
 
-using Engine::internal::PatternBytes;
+using Engine::test_support::PatternBytes;
 using httplib::DataSink;
 using httplib::Request;
 using httplib::Response;
@@ -321,7 +321,7 @@ void FaultServer::AddRoutes() {
       }
       bytes = found->second;
     }
-    const std::string etag = fmt::format("\"{:08x}\"", Engine::internal::Crc32Of(*bytes));
+    const std::string etag = fmt::format("\"{:08x}\"", Engine::test_support::Crc32Of(*bytes));
     response.set_header("ETag", etag);
     ServeRange(request, response, bytes, etag);
   });

@@ -11,7 +11,7 @@
 #include "clientcore/platform/engine/download_cache.h"
 #include "clientcore/platform/engine/downloads.h"
 #include "clientcore/platform/engine/headless_engine.h"
-#include "clientcore/platform/engine/internal/download_cache_testing.h"
+#include "clientcore/platform/engine/testing/download_files.h"
 #include "clientcore/platform/log.h"
 
 namespace Engine {
@@ -20,10 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using Driver = CurlDownloadBackend::Driver;
-using internal::Crc32Of;
-using internal::FilesUnder;
-using internal::PatternBytes;
-using internal::WriteWholeFile;
+using test_support::Crc32Of;
+using test_support::FilesUnder;
+using test_support::PatternBytes;
+using test_support::WriteWholeFile;
 
 // Runs on both drivers: the worker thread and pumping inside Pump().
 class CurlDownloadBackendTest : public testing::TestWithParam<Driver> {
@@ -75,7 +75,7 @@ class CurlDownloadBackendTest : public testing::TestWithParam<Driver> {
     return handle;
   }
 
-  internal::TempFolder folder_{"curl_download_backend_test"};
+  test_support::TempFolder folder_{"curl_download_backend_test"};
   std::unique_ptr<CurlDownloadBackend> backend_;
 };
 
@@ -323,7 +323,7 @@ TEST_P(CurlDownloadBackendTest, BytesThatAreNoBundleYieldNoBundle) {
 }
 
 TEST(CurlDownloadBackendEngineTest, InstalledBackendCachesUnderPersistentDataAndTicks) {
-  internal::TempFolder folder("curl_download_backend_test");
+  test_support::TempFolder folder("curl_download_backend_test");
   EngineOptions options;
   options.application.persistentDataPath = (folder.path() / "persistent").string();
   ScopedEngine engine(options);
@@ -344,7 +344,7 @@ TEST(CurlDownloadBackendEngineTest, InstalledBackendCachesUnderPersistentDataAnd
 }
 
 TEST(CurlDownloadBackendLifetimeTest, HandlesOutlivingTheBackendReportItsShutdown) {
-  internal::TempFolder folder("curl_download_backend_test");
+  test_support::TempFolder folder("curl_download_backend_test");
   WriteWholeFile(folder.path() / "file.bin", PatternBytes(10));
   auto backend = std::make_unique<CurlDownloadBackend>(CurlDownloadBackend::Settings{
       .cacheFolder = folder.path() / "cache", .driver = Driver::kFramePump});
@@ -356,7 +356,7 @@ TEST(CurlDownloadBackendLifetimeTest, HandlesOutlivingTheBackendReportItsShutdow
 }
 
 TEST(CurlDownloadBackendCacheTest, UnusableCacheStillDownloadsCheckedBytes) {
-  internal::TempFolder folder("curl_download_backend_test");
+  test_support::TempFolder folder("curl_download_backend_test");
   const Bytes content = PatternBytes(300'000);
   WriteWholeFile(folder.path() / "not-a-folder", content);
   const std::string url = "file://" + (folder.path() / "not-a-folder").string();

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "clientcore/platform/engine/internal/download_cache_testing.h"
+#include "clientcore/platform/engine/testing/download_files.h"
 #include "clientcore/platform/errors.h"
 
 namespace Engine {
@@ -12,11 +12,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-using internal::Crc32Of;
-using internal::FilesUnder;
-using internal::PatternBytes;
-using internal::ReadWholeFile;
-using internal::WriteWholeFile;
+using test_support::Crc32Of;
+using test_support::FilesUnder;
+using test_support::PatternBytes;
+using test_support::ReadWholeFile;
+using test_support::WriteWholeFile;
 
 constexpr std::string_view kUrl = "https://cdn.example/bundles/ui.bundle?v=1";
 constexpr std::string_view kOtherUrl = "https://cdn.example/bundles/base.bundle";
@@ -31,7 +31,7 @@ class DownloadCacheTest : public testing::Test {
     writer.Commit();
   }
 
-  internal::TempFolder folder_{"download_cache_test"};
+  test_support::TempFolder folder_{"download_cache_test"};
   std::unique_ptr<DownloadCache> cache_;
 };
 

@@ -8,7 +8,7 @@
 
 #include "clientcore/platform/engine/curl_download_backend.h"
 #include "clientcore/platform/engine/download_cache.h"
-#include "clientcore/platform/engine/internal/download_cache_testing.h"
+#include "clientcore/platform/engine/testing/download_files.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/frame_pump.h"
 #include "tests/support/test_processes.h"
@@ -19,10 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 using Engine::CurlDownloadBackend;
 using Engine::IDownloadHandle;
-using Engine::internal::Crc32Of;
-using Engine::internal::FilesUnder;
-using Engine::internal::PatternBytes;
-using Engine::internal::TempFolder;
+using Engine::test_support::Crc32Of;
+using Engine::test_support::FilesUnder;
+using Engine::test_support::PatternBytes;
+using Engine::test_support::TempFolder;
 using Driver = CurlDownloadBackend::Driver;
 using namespace std::chrono_literals;
 
@@ -306,9 +306,9 @@ TEST_P(HttpFaultsTest, APartialFileFailingItsOwnCheckIsNotResumed) {
   const std::string path = fmt::format("/resume/etag/{}", kResumeSize);
   EXPECT_EQ(FetchCached(path, 1)->Error(), kShortError);
   const fs::path partial = Cache().PartialPath({server_.Url(path), 1});
-  auto bytes = Engine::internal::ReadWholeFile(partial);
+  auto bytes = Engine::test_support::ReadWholeFile(partial);
   bytes[50] ^= 0x01;  // inside the stored url
-  Engine::internal::WriteWholeFile(partial, bytes);
+  Engine::test_support::WriteWholeFile(partial, bytes);
   EXPECT_EQ(FetchCached(path, 1)->Error(), kShortError);
   EXPECT_EQ(server_.RangeRequests(), 0);
 }
@@ -361,9 +361,9 @@ TEST_P(HttpFaultsTest, LengthOtherThanExpectedFailsAndEndlessBodiesAreCutOff) {
 TEST(FaultServerSiteTest, ServesAFolderWithFailingAndStallingPaths) {
   TempFolder folder("fault_server_site_test");
   fs::create_directories(folder.path() / "site" / "a");
-  Engine::internal::WriteWholeFile(folder.path() / "site" / "a" / "ok.bin", PatternBytes(300));
-  Engine::internal::WriteWholeFile(folder.path() / "site" / "bad.bin", PatternBytes(10));
-  Engine::internal::WriteWholeFile(folder.path() / "site" / "slow.bin", PatternBytes(10));
+  Engine::test_support::WriteWholeFile(folder.path() / "site" / "a" / "ok.bin", PatternBytes(300));
+  Engine::test_support::WriteWholeFile(folder.path() / "site" / "bad.bin", PatternBytes(10));
+  Engine::test_support::WriteWholeFile(folder.path() / "site" / "slow.bin", PatternBytes(10));
   FaultServer server({.folder = folder.path() / "site"});
   server.Fail("bad.bin", 503);
   server.Stall("slow.bin");
@@ -386,8 +386,8 @@ TEST(FaultServerSiteTest, ServesAFolderWithFailingAndStallingPaths) {
 void ExpectAStalledRequestHoldsNothingBack(std::optional<TlsFiles> tls, const fs::path& caFile,
                                            const std::string& host) {
   TempFolder folder("fault_server_stall_test");
-  Engine::internal::WriteWholeFile(folder.path() / "ok.bin", PatternBytes(300));
-  Engine::internal::WriteWholeFile(folder.path() / "stuck.bin", PatternBytes(10));
+  Engine::test_support::WriteWholeFile(folder.path() / "ok.bin", PatternBytes(300));
+  Engine::test_support::WriteWholeFile(folder.path() / "stuck.bin", PatternBytes(10));
   FaultServer server({.tls = std::move(tls), .folder = folder.path()});
   server.Stall("stuck.bin");
   CurlDownloadBackend backend({.cacheFolder = folder.path() / "cache", .caFile = caFile});

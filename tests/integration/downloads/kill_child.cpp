@@ -46,9 +46,10 @@ int main(int argc, char** argv) {
     while (next < jobs.size() || !running.empty()) {
       while (running.size() < kParallel && next < jobs.size()) {
         const Job& job = jobs[next++];
-        running.emplace_back(&job, backend.DownloadCached(job.url, job.version,
-                                                          Engine::internal::Crc32Of(KillFileBytes(
-                                                              job.file, job.version))));
+        running.emplace_back(
+            &job, backend.DownloadCached(
+                      job.url, job.version,
+                      Engine::test_support::Crc32Of(KillFileBytes(job.file, job.version))));
       }
       backend.Pump();
       std::erase_if(running, [&](const auto& item) {
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
         } else if (round + 1 != rounds && (job->file + job->version + round) % 3 != 0) {
           backend.Cache()->Evict(
               {job->url, job->version,
-               Engine::internal::Crc32Of(KillFileBytes(job->file, job->version))});
+               Engine::test_support::Crc32Of(KillFileBytes(job->file, job->version))});
         }
         return true;
       });

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "clientcore/platform/engine/download_cache.h"
-#include "clientcore/platform/engine/internal/download_cache_testing.h"
+#include "clientcore/platform/engine/testing/download_files.h"
 #include "tests/integration/downloads/kill_test_content.h"
 #include "tests/support/fault_server.h"
 #include "tests/support/test_processes.h"
@@ -21,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Engine::DownloadCache;
-using Engine::internal::FilesUnder;
-using Engine::internal::TempFolder;
+using Engine::test_support::FilesUnder;
+using Engine::test_support::TempFolder;
 
 struct Key {
   int file;
@@ -60,7 +60,7 @@ class KillTest : public testing::Test {
   }
 
   static DownloadCache::Key CacheKey(const std::string& url, const Key& key) {
-    return {url, key.version, Engine::internal::Crc32Of(KillFileBytes(key.file, key.version))};
+    return {url, key.version, Engine::test_support::Crc32Of(KillFileBytes(key.file, key.version))};
   }
 
   // Opens the cache as a restarted client would and checks that every file in

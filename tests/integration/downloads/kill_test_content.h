@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "clientcore/platform/engine/internal/download_cache_testing.h"
+#include "clientcore/platform/engine/testing/download_files.h"
 
 namespace DownloadTesting {
 
@@ -21,7 +21,7 @@ inline std::string KillFileName(int file, std::uint32_t version) {
 
 inline std::vector<std::uint8_t> KillFileBytes(int file, std::uint32_t version) {
   const std::size_t size = 64 * 1024 + (static_cast<std::size_t>(file) * 37 * 1024) % (512 * 1024);
-  return Engine::internal::PatternBytes(size, static_cast<std::uint8_t>(file * 16 + version));
+  return Engine::test_support::PatternBytes(size, static_cast<std::uint8_t>(file * 16 + version));
 }
 
 }  // namespace DownloadTesting

@@ -9,7 +9,7 @@
 
 #include "clientcore/platform/engine/curl_download_backend.h"
 #include "clientcore/platform/engine/download_cache.h"
-#include "clientcore/platform/engine/internal/download_cache_testing.h"
+#include "clientcore/platform/engine/testing/download_files.h"
 #include "tests/support/frame_pump.h"
 #include "tests/support/nginx_server.h"
 #include "tests/support/test_processes.h"
@@ -20,10 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 using Engine::CurlDownloadBackend;
 using Engine::IDownloadHandle;
-using Engine::internal::Crc32Of;
-using Engine::internal::PatternBytes;
-using Engine::internal::TempFolder;
-using Engine::internal::WriteWholeFile;
+using Engine::test_support::Crc32Of;
+using Engine::test_support::PatternBytes;
+using Engine::test_support::TempFolder;
+using Engine::test_support::WriteWholeFile;
 
 constexpr std::size_t kSizes[] = {0, 1, 10 * 1024, 1024 * 1024, 5 * 1024 * 1024 + 3};
 

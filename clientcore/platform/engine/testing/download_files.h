@@ -1,6 +1,7 @@
-// Helpers for tests of the download cache and backend: the temporary folder
-// of the platform test helpers, whole-file reads and writes, patterned bytes and
-// their CRC-32. Test code only.
+// Test helpers for the download cache and backend, shared by the engine's own
+// tests, the download integration suites and the download benchmark: the
+// temporary folder of the platform test helpers, whole-file reads and writes,
+// patterned bytes and their CRC-32. Test code only.
 // Thread-safety: as the standard library's file operations.
 #pragma once
 
@@ -18,7 +19,7 @@
 #include "clientcore/platform/testing/files.h"
 #include "clientcore/platform/testing/temp_folder.h"
 
-namespace Engine::internal {
+namespace Engine::test_support {
 
 using TempFolder = Platform::Testing::TempFolder;
 
@@ -41,4 +42,4 @@ inline std::uint32_t Crc32Of(const std::vector<std::uint8_t>& bytes) {
   return Platform::Crc32(bytes);
 }
 
-}  // namespace Engine::internal
+}  // namespace Engine::test_support
