@@ -1,13 +1,11 @@
-// RDControl: the component a user-interface element carries to show a red dot.
+// RDControl: a component that shows a red-dot key on a marker object.
 //
-// It binds one red-dot key of a registry (RDTipsMgr::Inst() unless the
-// element is made for another one) to a marker scene object.
-// While bound, the registry's notifications for the key (a refresh of the key
-// or of any key below it) switch the marker on and off; whenever the component
-// is enabled, the marker is set from the sum of the counts under the key. A
-// bound element therefore shows the sum under its key after every enabling,
-// and between enablings follows the state of whichever key at or below its
-// own was refreshed last.
+// Put it on a button, give it a key and a marker; it registers with a registry
+// (RDTipsMgr::Inst() unless it was made for another) and turns the marker on
+// or off as counts change. Each call it hears carries the state of the key
+// that changed (its own key or one below it), so between enablings the marker
+// reflects the last change heard; each enabling recomputes it from the total
+// under the key, which is the figure a player should see.
 //
 //   auto badge = button.AddComponent<Client::RDControl>("mail", dot, true);
 //   Client::RDTipsMgr::Inst().Fresh("mail.42", 1);   // dot switched on

@@ -1,6 +1,5 @@
-// TrieMap<TRecord>: a map from key paths to records, stored as a trie with one
-// node per key code, so every word stored under a longer text is reachable
-// through the nodes of its shorter prefixes.
+// TrieMap<TRecord>: records keyed by text, kept as a trie (one node per key
+// code), so everything stored under a prefix hangs below that prefix's node.
 //
 // Keys come in two families, as the map's callers rely on:
 //   - Analysed paths: Add(word, record), ContainsWord and TryGetValue(word)
@@ -16,9 +15,9 @@
 // the analysed-path operations; the text walks look for the unit's own code
 // and miss it. Texts are UTF-8.
 //
-// Empty keys, missing words and duplicates are not raised: they are written to
-// the engine's error log, or pass in silence, and the operation answers false,
-// none or a default record, or leaves the map unchanged.
+// Bad requests (an empty key, a missing word, a duplicate) never throw: they
+// are logged as engine errors or ignored, and the call answers false, none or
+// a default record with the map left as it was.
 //
 // Lazy sequences (SearchListByPrefix, GetTerminalChildren, ParentList, Pairs)
 // read the live trie as they are advanced, in pre-order with children in the
