@@ -141,10 +141,7 @@ TEST_F(ArrayParserTest, FlatOrRaggedRowsAreInputFailures) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const auto failure = FailureOf(c.text, c.type);
-    ASSERT_TRUE(failure.threw);
-    EXPECT_TRUE(failure.isInputException);
-    EXPECT_EQ(failure.message, c.message);
+    ExpectInputFailure(c.text, c.type, c.message);
   }
 }
 

@@ -77,10 +77,7 @@ TEST_F(BuiltInParsersTest, ListOfIntWithOverflowingSecondItemGivesThreeWrapperLi
 
 TEST_F(BuiltInParsersTest, InputFailureOfANestedItemArrivesAloneWithoutWrapperLines) {
   const TypeRef listOfInt = Platform::Types::Builtins().list.MakeGenericType({TypeOf<int>()});
-  const auto failure = FailureOf("1,x", listOfInt);
-  ASSERT_TRUE(failure.threw);
-  EXPECT_TRUE(failure.isInputException);
-  EXPECT_EQ(failure.message, "Cannot parse 'x' to the type 'int'.");
+  ExpectInputFailure("1,x", listOfInt, "Cannot parse 'x' to the type 'int'.");
 }
 
 TEST_F(BuiltInParsersTest, CompositesNestThroughTheCore) {

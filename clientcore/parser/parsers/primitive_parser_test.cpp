@@ -89,11 +89,7 @@ TEST_F(PrimitiveParserTest, TextOfTheWrongFormIsAnInputFailureWithTheFormatFailu
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const auto failure = FailureOf(c.text, c.type);
-    ASSERT_TRUE(failure.threw);
-    EXPECT_TRUE(failure.isInputException);
-    EXPECT_EQ(failure.message, c.message);
-    EXPECT_EQ(failure.innerMessage, c.inner);
+    EXPECT_EQ(ExpectInputFailure(c.text, c.type, c.message).innerMessage, c.inner);
   }
 }
 

@@ -50,10 +50,7 @@ TEST_F(VectorParserTest, OtherComponentCountsAreRefusedForEveryFloatVector) {
   for (TypeRef type : types) {
     for (const std::string text : {"1", "1,2,3,4,5", ""}) {
       SCOPED_TRACE(std::string(type.GetName()) + " " + text);
-      const auto failure = FailureOf(text, type);
-      ASSERT_TRUE(failure.threw);
-      EXPECT_TRUE(failure.isInputException);
-      EXPECT_EQ(failure.message, VectorMessage(text));
+      ExpectInputFailure(text, type, VectorMessage(text));
     }
   }
 }

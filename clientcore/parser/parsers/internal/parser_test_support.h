@@ -103,6 +103,21 @@ class ParserTest : public ::testing::Test {
     return FailureOf(text, Platform::Types::TypeOf<T>());
   }
 
+  // Expects parsing `text` as `type` to end in an input failure saying
+  // `message`; returns the failure for the checks a test adds.
+  ParseFailure ExpectInputFailure(std::string_view text, Platform::Types::TypeRef type,
+                                  std::string_view message) {
+    ParseFailure failure = FailureOf(text, type);
+    EXPECT_TRUE(failure.threw);
+    EXPECT_TRUE(failure.isInputException);
+    EXPECT_EQ(failure.message, message);
+    return failure;
+  }
+  template <class T>
+  ParseFailure ExpectInputFailure(std::string_view text, std::string_view message) {
+    return ExpectInputFailure(text, Platform::Types::TypeOf<T>(), message);
+  }
+
   RegisteredLibrary registered_;
   ZentraParser parser_;
 
