@@ -4,7 +4,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -16,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include "clientcore/platform/crc32.h"
 #include "clientcore/platform/errors.h"
 
 namespace Engine {
@@ -52,8 +52,7 @@ using Header = std::array<std::uint8_t, kHeaderSize>;
 }
 
 std::uint32_t Crc32(std::uint32_t crc, const void* data, std::size_t size) {
-  return static_cast<std::uint32_t>(
-      crc32_z(crc, static_cast<const Bytef*>(data), static_cast<z_size_t>(size)));
+  return Platform::Crc32(data, size, crc);
 }
 
 void Put32(std::uint8_t* at, std::uint32_t value) {

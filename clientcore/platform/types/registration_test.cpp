@@ -32,7 +32,10 @@ struct Card final : Item, IUsable {
   int rank = 0;
   Suit suit = Suit::Hearts;
   int Weight() const override { return 2; }
-  std::string Use() const override { return "played " + std::to_string(rank); }
+  // Appended rather than `"played " + std::to_string(rank)`: inlined through
+  // the interface call below, that form makes GCC 12 at -O3 fail with an
+  // internal compiler error (in assign_temp).
+  std::string Use() const override { return std::string("played ").append(std::to_string(rank)); }
   struct Deck {
     int size = 52;
   };

@@ -8,10 +8,9 @@
 #include <span>
 #include <stdexcept>
 
-#include <zlib.h>
-
 #include <fmt/format.h>
 
+#include "clientcore/platform/crc32.h"
 #include "clientcore/platform/engine/download_cache.h"
 #include "clientcore/platform/log.h"
 
@@ -29,8 +28,7 @@ constexpr std::chrono::milliseconds kMaxStallCheckInterval{100};
 constexpr std::chrono::microseconds kSpinBeforeSleep{50};
 
 std::uint32_t Crc32(std::uint32_t crc, const void* data, std::size_t size) {
-  return static_cast<std::uint32_t>(
-      crc32_z(crc, static_cast<const Bytef*>(data), static_cast<z_size_t>(size)));
+  return Platform::Crc32(data, size, crc);
 }
 
 std::string HttpStatusError(long status) { return fmt::format("HTTP status {}", status); }
