@@ -65,14 +65,12 @@ TEST_F(BuiltInParsersTest, BoolTextIsReadByBoolParserNotPrimitiveParser) {
 
 TEST_F(BuiltInParsersTest, ListOfIntWithOverflowingSecondItemGivesThreeWrapperLines) {
   const TypeRef listOfInt = Platform::Types::Builtins().list.MakeGenericType({TypeOf<int>()});
-  const auto overflow = FailureOf("1,99999999999,3", listOfInt);
-  ASSERT_TRUE(overflow.threw);
-  EXPECT_FALSE(overflow.isParserException);
-  EXPECT_EQ(overflow.message,
-            Wrapped("List<int>", "CollectionParser",
-                    Wrapped("int[]", "ArrayParser",
-                            Wrapped("int", "PrimitiveParser",
-                                    "Value was either too large or too small for an Int32."))));
+  ExpectWrappedFailure(
+      "1,99999999999,3", listOfInt,
+      Wrapped("List<int>", "CollectionParser",
+              Wrapped("int[]", "ArrayParser",
+                      Wrapped("int", "PrimitiveParser",
+                              "Value was either too large or too small for an Int32."))));
 }
 
 TEST_F(BuiltInParsersTest, InputFailureOfANestedItemArrivesAloneWithoutWrapperLines) {

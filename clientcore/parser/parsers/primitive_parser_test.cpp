@@ -116,11 +116,10 @@ TEST_F(PrimitiveParserTest, NumberOutsideTheRangeIsAnOverflowTheCoreWraps) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const auto failure = FailureOf(c.text, c.type);
-    ASSERT_TRUE(failure.threw);
-    EXPECT_FALSE(failure.isParserException);
-    EXPECT_EQ(failure.message, Wrapped(c.displayName, "PrimitiveParser", c.overflow));
-    EXPECT_EQ(failure.innerMessage, c.overflow);
+    EXPECT_EQ(
+        ExpectWrappedFailure(c.text, c.type, Wrapped(c.displayName, "PrimitiveParser", c.overflow))
+            .innerMessage,
+        c.overflow);
   }
 }
 

@@ -56,16 +56,12 @@ TEST_F(VectorParserTest, OtherComponentCountsAreRefusedForEveryFloatVector) {
 }
 
 TEST_F(VectorParserTest, ComponentFailuresArriveAsTheCoreDeliversThem) {
-  const auto input = FailureOf<Vec3>("1,x");
-  EXPECT_TRUE(input.isInputException);
-  EXPECT_EQ(input.message, "Cannot parse 'x' to the type 'float'.");
+  ExpectInputFailure<Vec3>("1,x", "Cannot parse 'x' to the type 'float'.");
 
-  const auto overflow = FailureOf<Vec4>("1e39,0");
-  EXPECT_FALSE(overflow.isParserException);
-  EXPECT_EQ(overflow.message,
-            Wrapped("Vec4", "Vector4Parser",
-                    Wrapped("float", "PrimitiveParser",
-                            "Value was either too large or too small for a Single.")));
+  ExpectWrappedFailure<Vec4>(
+      "1e39,0", Wrapped("Vec4", "Vector4Parser",
+                        Wrapped("float", "PrimitiveParser",
+                                "Value was either too large or too small for a Single.")));
 }
 
 TEST_F(VectorParserTest, SmallerVectorsAndRotationsKeepWhatTheyNeed) {

@@ -107,6 +107,7 @@ class ParserTest : public ::testing::Test {
   // `message`; returns the failure for the checks a test adds.
   ParseFailure ExpectInputFailure(std::string_view text, Platform::Types::TypeRef type,
                                   std::string_view message) {
+    SCOPED_TRACE("parsing '" + std::string(text) + "' as " + type.ToString());
     ParseFailure failure = FailureOf(text, type);
     EXPECT_TRUE(failure.threw);
     EXPECT_TRUE(failure.isInputException);
@@ -116,6 +117,22 @@ class ParserTest : public ::testing::Test {
   template <class T>
   ParseFailure ExpectInputFailure(std::string_view text, std::string_view message) {
     return ExpectInputFailure(text, Platform::Types::TypeOf<T>(), message);
+  }
+
+  // Expects parsing `text` as `type` to fail with an error that is no parser
+  // error (the core wraps it) saying `message`; returns the failure.
+  ParseFailure ExpectWrappedFailure(std::string_view text, Platform::Types::TypeRef type,
+                                    std::string_view message) {
+    SCOPED_TRACE("parsing '" + std::string(text) + "' as " + type.ToString());
+    ParseFailure failure = FailureOf(text, type);
+    EXPECT_TRUE(failure.threw);
+    EXPECT_FALSE(failure.isParserException);
+    EXPECT_EQ(failure.message, message);
+    return failure;
+  }
+  template <class T>
+  ParseFailure ExpectWrappedFailure(std::string_view text, std::string_view message) {
+    return ExpectWrappedFailure(text, Platform::Types::TypeOf<T>(), message);
   }
 
   RegisteredLibrary registered_;
