@@ -13,6 +13,7 @@
 #include "app/parse_command.h"
 #include "app/pretty_command.h"
 #include "app/reddot_command.h"
+#include "clientcore/bundles/build_platform.h"
 #include "clientcore/platform/engine/application.h"
 
 namespace App {
@@ -26,7 +27,7 @@ void AddPack(CLI::App& app, PackOptions& options) {
       ->required();
   cmd->add_option("--out", options.out, "output folder; bundles go to OUT/<platform>/")->required();
   cmd->add_option("--platform", options.platform, "target platform")
-      ->check(CLI::IsMember({"WebPlayer", "Standalones", "IOS", "Android", "WP8"}))
+      ->check(CLI::IsMember(Client::BuildPlatformNames()))
       ->capture_default_str();
   cmd->footer(kPackHelpFooter);
 }

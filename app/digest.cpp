@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "clientcore/platform/crc32.h"
+
 namespace App {
 namespace {
 

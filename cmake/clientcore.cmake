@@ -21,7 +21,8 @@ function(clientcore_install_library name)
 endfunction()
 
 # clientcore_library(NAME [DEPS dep...] [PRIVATE_DEPS dep...] [TEST_DEPS dep...])
-#   A library from every *.cpp of the calling folder except *_test.cpp (folders
+#   A library from every *.cpp of the calling folder except *_test.cpp and
+#   *_stress.cpp (folders
 #   named internal/ included), plus one test program from the *_test.cpp files,
 #   registered with CTest. A folder without sources yet is an interface target.
 #   DEPS are the libraries the folder's public headers need (passed on to every
@@ -35,6 +36,8 @@ function(clientcore_library name)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/internal/*_test.cpp)
   list(REMOVE_ITEM sources ${tests} "")
+  # *_stress.cpp are test programs of their own (clientcore_test ... LABELS tsan).
+  list(FILTER sources EXCLUDE REGEX "_stress\\.cpp$")
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
@@ -63,7 +66,25 @@ function(clientcore_test_pch)
   file(WRITE ${PROJECT_BINARY_DIR}/clientcore_test_pch.cpp "// the precompiled test headers\n")
   add_library(clientcore_test_pch OBJECT ${PROJECT_BINARY_DIR}/clientcore_test_pch.cpp)
   target_link_libraries(clientcore_test_pch PRIVATE clientcore_platform GTest::gmock GTest::gtest)
-  target_precompile_headers(clientcore_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  # GoogleTest/GoogleMock (about 3 s of parsing per test source), Boost.JSON
+  # and Describe, which json_mapper.h brings into every bundle and program
+  # test (about 2 s), and the standard headers nearly every test includes.
+  clientcore_test_warnings(clientcore_test_pch)
+  target_precompile_headers(clientcore_test_pch PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h> <boost/json/value.hpp> <boost/describe.hpp>
+    <fmt/format.h> <algorithm> <chrono> <filesystem> <functional> <map> <memory>
+    <optional> <string> <string_view> <thread> <unordered_map> <vector>)
+endfunction()
+
+# GCC 12 reports -Warray-bounds and -Wstringop-overflow inside std::string's
+# memcpy where no bound is crossed (GCC bug 105651), and the precompiled header
+# changes its inlining enough to bring such reports to test sources that
+# compile cleanly without it. Test programs leave those two warnings out on
+# GCC before 13; the libraries keep them.
+function(clientcore_test_warnings name)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+  endif()
 endfunction()
 
 # clientcore_test(NAME SOURCES src... DEPS dep... [LABELS label...])
@@ -71,7 +92,7 @@ endfunction()
 #   shuffled order, so that a test leaning on state another test left behind
 #   fails; ctest -j runs the programs in parallel. Only failures and the seed
 #   of the order are printed (rerun one with --gtest_random_seed=SEED).
-#   GoogleTest and GoogleMock come precompiled: one header built once
+#   The common test headers come precompiled: one header built once
 #   (clientcore_test_pch) and reused by every test program.
 function(clientcore_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
@@ -79,6 +100,7 @@ function(clientcore_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   clientcore_test_pch()
   target_precompile_headers(${name} REUSE_FROM clientcore_test_pch)
+  clientcore_test_warnings(${name})
   if("tsan" IN_LIST ARG_LABELS)
     set_property(GLOBAL APPEND PROPERTY CLIENTCORE_TSAN_TESTS ${name})
   endif()

@@ -18,6 +18,14 @@ std::string BuildPlatformName(BuildPlatform platform) {
   return std::to_string(static_cast<std::int32_t>(platform));
 }
 
+std::vector<std::string> BuildPlatformNames() {
+  std::vector<std::string> names;
+  for (auto p = static_cast<std::int32_t>(BuildPlatform::WebPlayer);
+       p <= static_cast<std::int32_t>(BuildPlatform::WP8); ++p)
+    names.push_back(BuildPlatformName(static_cast<BuildPlatform>(p)));
+  return names;
+}
+
 std::optional<BuildPlatform> BuildPlatformFor(Engine::RuntimePlatform running) {
   switch (running) {
     case Engine::RuntimePlatform::Windows:

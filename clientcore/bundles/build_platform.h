@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "clientcore/platform/engine/application.h"
 
@@ -23,6 +24,8 @@ enum class BuildPlatform : std::int32_t {
 // The enumerator name ("Android"); a value outside the enumeration is written
 // as its number ("7"), so every value has a text.
 std::string BuildPlatformName(BuildPlatform platform);
+// Every enumerator's name, in value order: "WebPlayer", ..., "WP8".
+std::vector<std::string> BuildPlatformNames();
 
 // The bundles a running platform loads: Windows and macOS -> Standalones,
 // iPhone -> IOS, Android -> Android; none for the others.

@@ -20,10 +20,7 @@ TEST(TextProcessingStressTest, EightThreadsShareTheBuilderPool) {
   auto work = [&](int thread) {
     const std::string id = std::to_string(thread);
     const std::string items = "a" + id + ".(b" + id + ".c)." + std::string(64, 'x');
-    // Appended rather than concatenated: GCC 12 reports a false -Warray-bounds
-    // for std::string(64, 'x') + "..." once the test headers are precompiled.
-    std::string reversed(64, 'x');
-    reversed += ".c).(b" + id + ".a" + id;
+    const std::string reversed = std::string(64, 'x') + ".c).(b" + id + ".a" + id;
     const std::string list = "<" + id + ", (1, 2)>, \"x, y\", " + id;
     for (int round = 0; round < kRounds; ++round) {
       if (TextProcessing::ReverseItems(items, '.') != reversed) wrong.fetch_add(1);

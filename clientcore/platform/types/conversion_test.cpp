@@ -45,6 +45,15 @@ TEST(ChangeTypeTest, ConvertsBetweenConvertibleKinds) {
   }
 }
 
+// A text read as float rounds once, to float: through double it would round
+// twice. The text lies just below the midpoint between 1 + 2^-23 and 1 + 2^-22;
+// the double nearest to it is that midpoint, which then rounds to even, up.
+TEST(ChangeTypeTest, TextToFloatRoundsOnceNotThroughDouble) {
+  const BoxedValue text = Box(std::string("1.00000017881393432617187499"));
+  EXPECT_EQ(Unbox<float>(ChangeType(text, TypeOf<float>())), 1.00000011920928955078125f);
+  EXPECT_EQ(Unbox<double>(ChangeType(text, TypeOf<double>())), 1.000000178813934326171875);
+}
+
 TEST(ChangeTypeTest, FailuresKeepTheirKinds) {
   EXPECT_THROW(ChangeType(Box(true), TypeOf<char16_t>()), InvalidCastException);
   EXPECT_THROW(ChangeType(Box(char16_t(u'a')), TypeOf<double>()), InvalidCastException);

@@ -42,6 +42,22 @@ TEST(DecimalTextTest, BadTextAndOverflow) {
   EXPECT_THROW(D("1000000000000000000000000000000"), OverflowException);
 }
 
+TEST(DecimalPartsTest, ScaleFrom0To28) {
+  EXPECT_EQ(Decimal::FromParts(15, 0, true, 1).ToString(), "-1.5");
+  EXPECT_EQ(Decimal::FromParts(1, 0, false, 28).ToString(), "0.0000000000000000000000000001");
+  EXPECT_EQ(Decimal::FromParts(0, 1, false, 0).ToString(),
+            "18446744073709551616");  // hi is bits 64..95
+  for (int scale : {-1, 29}) {
+    SCOPED_TRACE(scale);
+    try {
+      (void)Decimal::FromParts(1, 0, false, scale);
+      ADD_FAILURE() << "accepted";
+    } catch (const ArgumentOutOfRangeException& e) {
+      EXPECT_STREQ(e.what(), "Decimal's scale value must be between 0 and 28, inclusive.");
+    }
+  }
+}
+
 TEST(DecimalArithmeticTest, ExactResults) {
   struct Case {
     std::string_view a;

@@ -4,8 +4,6 @@
 // Thread-safety: as the standard library's file operations.
 #pragma once
 
-#include <zlib.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -16,20 +14,16 @@
 #include <system_error>
 #include <vector>
 
+#include "clientcore/platform/crc32.h"
+#include "clientcore/platform/testing/files.h"
 #include "clientcore/platform/testing/temp_folder.h"
 
 namespace Engine::internal {
 
 using TempFolder = Platform::Testing::TempFolder;
 
-// Every regular file under `folder`, recursively.
-inline std::vector<std::filesystem::path> FilesUnder(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> files;
-  for (const auto& item : std::filesystem::recursive_directory_iterator(folder)) {
-    if (item.is_regular_file()) files.push_back(item.path());
-  }
-  return files;
-}
+using Platform::Testing::FilesUnder;
+using Platform::Testing::PatternBytes;
 
 inline std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -43,15 +37,8 @@ inline void WriteWholeFile(const std::filesystem::path& path,
             static_cast<std::streamsize>(bytes.size()));
 }
 
-// `size` bytes of a pattern that differs per seed.
-inline std::vector<std::uint8_t> PatternBytes(std::size_t size, std::uint8_t seed = 1) {
-  std::vector<std::uint8_t> bytes(size);
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
-  return bytes;
-}
-
 inline std::uint32_t Crc32Of(const std::vector<std::uint8_t>& bytes) {
-  return static_cast<std::uint32_t>(crc32_z(0, bytes.data(), bytes.size()));
+  return Platform::Crc32(bytes);
 }
 
 }  // namespace Engine::internal
