@@ -10,6 +10,7 @@
 #include "clientcore/parser/utilities/reflection_extensions.h"
 #include "clientcore/platform/engine_types/engine_types.h"
 #include "clientcore/platform/engine_types/engine_values.h"
+#include "clientcore/platform/json_quote.h"
 #include "clientcore/platform/text.h"
 #include "clientcore/platform/types/array_object.h"
 #include "clientcore/platform/types/builtin_types.h"
@@ -238,44 +239,8 @@ std::string FormatFloat(float value) { return ShortestFloat(value); }
 std::string FormatDouble(double value) { return ShortestFloat(value); }
 
 std::string QuoteJson(std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
-  out.reserve(text.size() + 2);
-  out += '"';
-  for (char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += "\\u00";
-          out += kHex[(c >> 4) & 0xF];
-          out += kHex[c & 0xF];
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
+  Platform::Json::AppendQuoted(out, text);
   return out;
 }
 

@@ -23,17 +23,12 @@
 //   --benchmark_repetitions=N --benchmark_enable_random_interleaving=true
 // and compare medians.
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -44,8 +39,7 @@
 #include "clientcore/platform/engine/headless_engine.h"
 #include "clientcore/platform/log.h"
 #include "clientcore/platform/testing/temp_folder.h"
-
-extern char** environ;
+#include "tests/support/nginx_server.h"
 
 namespace {
 
@@ -70,48 +64,20 @@ std::string Name(int i) {
   return name;
 }
 
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
-
-bool Accepts(int port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  ::close(fd);
-  return ok;
-}
-
 // The packed sets under one folder, served by nginx for the whole run.
 class World {
  public:
   World() : work_("fetch-program-bench") {
-    fs::permissions(work_.path(), fs::perms::others_read | fs::perms::others_exec,
-                    fs::perm_options::add);
     for (const Set& set : kSets) Pack(set);
-    StartNginx();
-  }
-  ~World() {
-    if (nginx_ > 0) {
-      ::kill(nginx_, SIGTERM);
-      ::waitpid(nginx_, nullptr, 0);
-    }
+    std::string whyNot;
+    nginx_ = DownloadTesting::NginxServer::Start(work_.path(), work_ / "nginx", whyNot);
+    ready_ = ready_ && nginx_ != nullptr;
+    if (nginx_) WriteCurlLists();
   }
 
   bool Ready() const { return ready_; }
   std::string RootUrl(const Set& set) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/" + set.label + "/Standalones";
+    return nginx_->Url("/" + std::string(set.label) + "/Standalones");
   }
   fs::path Platform(const Set& set) const { return work_ / set.label / "Standalones"; }
   fs::path Scratch() const { return work_ / "scratch"; }
@@ -151,38 +117,10 @@ class World {
     }
   }
 
-  void StartNginx() {
-    port_ = FreePort();
-    const fs::path conf = work_ / "nginx.conf";
-    std::ofstream(conf) << "daemon off; master_process on; worker_processes 2;\n"
-                        << "pid " << (work_ / "nginx.pid").string() << ";\n"
-                        << "error_log " << (work_ / "error.log").string() << " warn;\n"
-                        << "events { worker_connections 1024; }\n"
-                        << "http { access_log off; sendfile on; tcp_nopush on; tcp_nodelay on;\n"
-                        << "  keepalive_requests 100000; default_type application/octet-stream;\n"
-                        << "  client_body_temp_path " << (work_ / "tmp").string() << ";\n"
-                        << "  server { listen 127.0.0.1:" << port_ << "; root "
-                        << work_.path().string() << "; location / { } } }\n";
-    std::vector<std::string> args = {"nginx",       "-p", work_.path().string(),         "-c",
-                                     conf.string(), "-e", (work_ / "error.log").string()};
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    if (posix_spawnp(&nginx_, "nginx", nullptr, nullptr, argv.data(), environ) != 0) {
-      ready_ = false;
-      return;
-    }
-    for (int i = 0; i < 200 && !Accepts(port_); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    ready_ = ready_ && Accepts(port_);
-    WriteCurlLists();
-  }
-
   Platform::Testing::TempFolder work_;
   std::vector<std::string> names_;
   std::vector<std::string> curlLists_;
-  pid_t nginx_ = -1;
-  int port_ = 0;
+  std::unique_ptr<DownloadTesting::NginxServer> nginx_;
   bool ready_ = true;
 };
 
@@ -201,70 +139,76 @@ std::string FetchCommand(World& world, const Set& set, const fs::path& cache,
          " --threads 8 --timeout 600" + world.Names(set) + " >/dev/null 2>&1";
 }
 
-void BM_CurlParallel(benchmark::State& state) {
-  World& world = TheWorld();
-  if (!world.Ready()) return state.SkipWithError("nginx or pack failed");
-  const Set& set = kSets[state.range(0)];
-  const std::string command =
-      "curl --silent --fail --parallel --parallel-max 8 --create-dirs -K " + world.CurlList(set);
+// The set the case names, or nullptr (the case skipped) when the packed sets
+// or nginx are missing.
+const Set* CaseSet(benchmark::State& state, const World& world) {
+  if (!world.Ready()) {
+    state.SkipWithError("nginx or pack failed");
+    return nullptr;
+  }
+  return &kSets[state.range(0)];
+}
+
+// Times `command` on every iteration, with `folder` emptied outside the timing.
+void TimeFromEmpty(benchmark::State& state, const std::string& command, const fs::path& folder,
+                   const char* failure) {
   for (auto _ : state) {
     state.PauseTiming();
-    fs::remove_all(world.Scratch() / "curl");
+    fs::remove_all(folder);
     state.ResumeTiming();
-    if (Run(command) != 0) state.SkipWithError("curl failed");
+    if (Run(command) != 0) state.SkipWithError(failure);
   }
-  state.SetLabel(set.label);
+}
+
+void BM_CurlParallel(benchmark::State& state) {
+  World& world = TheWorld();
+  const Set* set = CaseSet(state, world);
+  if (!set) return;
+  TimeFromEmpty(
+      state,
+      "curl --silent --fail --parallel --parallel-max 8 --create-dirs -K " + world.CurlList(*set),
+      world.Scratch() / "curl", "curl failed");
+  state.SetLabel(set->label);
 }
 
 void BM_FetchCold(benchmark::State& state) {
   World& world = TheWorld();
-  if (!world.Ready()) return state.SkipWithError("nginx or pack failed");
-  const Set& set = kSets[state.range(0)];
+  const Set* set = CaseSet(state, world);
+  if (!set) return;
   const fs::path cache = world.Scratch() / "cold-cache";
-  const std::string command = FetchCommand(world, set, cache);
-  for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove_all(cache);
-    state.ResumeTiming();
-    if (Run(command) != 0) state.SkipWithError("fetch failed");
-  }
-  state.SetLabel(set.label);
+  TimeFromEmpty(state, FetchCommand(world, *set, cache), cache, "fetch failed");
+  state.SetLabel(set->label);
 }
 
 void BM_FetchWarm(benchmark::State& state) {
   World& world = TheWorld();
-  if (!world.Ready()) return state.SkipWithError("nginx or pack failed");
-  const Set& set = kSets[state.range(0)];
+  const Set* set = CaseSet(state, world);
+  if (!set) return;
   const fs::path cache = world.Scratch() / ("warm-cache-" + std::to_string(state.range(0)));
-  const std::string command = FetchCommand(world, set, cache);
+  const std::string command = FetchCommand(world, *set, cache);
   if (Run(command) != 0) return state.SkipWithError("fetch failed");
   for (auto _ : state) {
     if (Run(command) != 0) state.SkipWithError("fetch failed");
   }
-  state.SetLabel(set.label);
+  state.SetLabel(set->label);
 }
 
 // The folder root, cold cache: no network, the same scheduling.
 void BM_FetchColdFromFolder(benchmark::State& state) {
   World& world = TheWorld();
-  if (!world.Ready()) return state.SkipWithError("nginx or pack failed");
-  const Set& set = kSets[state.range(0)];
+  const Set* set = CaseSet(state, world);
+  if (!set) return;
   const fs::path cache = world.Scratch() / "folder-cache";
-  const std::string command = FetchCommand(world, set, cache, true);
-  for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove_all(cache);
-    state.ResumeTiming();
-    if (Run(command) != 0) state.SkipWithError("fetch failed");
-  }
-  state.SetLabel(set.label);
+  TimeFromEmpty(state, FetchCommand(world, *set, cache, true), cache, "fetch failed");
+  state.SetLabel(set->label);
 }
 
 // The manager alone on the real backend, in this process.
 void BM_ManagerCold(benchmark::State& state) {
   World& world = TheWorld();
-  if (!world.Ready()) return state.SkipWithError("nginx or pack failed");
-  const Set& set = kSets[state.range(0)];
+  const Set* found = CaseSet(state, world);
+  if (!found) return;
+  const Set& set = *found;
   const fs::path cache = world.Scratch() / "manager-cache";
   std::vector<std::string> requests;
   for (int i = 0; i < set.bundles; ++i) requests.push_back(Name(i) + ".assetBundle");

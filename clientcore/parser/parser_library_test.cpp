@@ -12,6 +12,7 @@
 #include "clientcore/parser/core/no_inject_attribute.h"
 #include "clientcore/parser/core/parser_exception.h"
 #include "clientcore/parser/core/parser_input_exception.h"
+#include "clientcore/parser/core/parser_test_fixtures.h"
 #include "clientcore/parser/core/zentra_parser.h"
 #include "clientcore/platform/engine_types/engine_types.h"
 #include "clientcore/platform/errors.h"
@@ -22,6 +23,7 @@
 namespace UnitTest {
 namespace {
 
+using ParserCoreTest::FailureMessageOf;
 using Platform::Types::Builtins;
 using Platform::Types::TypeOf;
 using Platform::Types::TypeRef;
@@ -39,15 +41,6 @@ std::vector<std::string> ClassNames(const std::vector<Plugin*>& plugins) {
 class ParserLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override { RegisterParserLibrary(); }
-
-  static std::string FailureOf(ZentraParser& core, std::string_view text, TypeRef type) {
-    try {
-      core.Parse(text, type);
-    } catch (const Platform::Exception& error) {
-      return error.Message();
-    }
-    return "<no failure>";
-  }
 };
 
 TEST_F(ParserLibraryTest, RegistersOnceFromAnyThread) {
@@ -111,16 +104,16 @@ TEST_F(ParserLibraryTest, FailuresReadAsAChainOfWrappers) {
   ZentraParser core;
   const TypeRef ints = TypeOf<int>();
   const TypeRef listOfInt = Builtins().list.MakeGenericType({ints});
-  const std::string overflow = FailureOf(core, "99999999999", ints);
+  const std::string overflow = FailureMessageOf(core, "99999999999", ints);
   const std::string prefix = "Parsing of int via UnitTest.Parsers.PrimitiveParser failed:\n";
   ASSERT_THAT(overflow, ::testing::StartsWith(prefix));
   const std::string overflowMessage = overflow.substr(prefix.size());
-  EXPECT_EQ(FailureOf(core, "1, 99999999999", listOfInt),
+  EXPECT_EQ(FailureMessageOf(core, "1, 99999999999", listOfInt),
             "Parsing of List<int> via UnitTest.Parsers.CollectionParser failed:\n"
             "Parsing of int[] via UnitTest.Parsers.ArrayParser failed:\n" +
                 prefix + overflowMessage);
   EXPECT_THROW(core.Parse("1,x", listOfInt), ParserInputException);
-  EXPECT_EQ(FailureOf(core, "1,x", listOfInt), FailureOf(core, "x", ints));
+  EXPECT_EQ(FailureMessageOf(core, "1,x", listOfInt), FailureMessageOf(core, "x", ints));
   EXPECT_THROW(core.Parse("null", ints), ParserInputException);
 }
 

@@ -11,6 +11,7 @@
 #include <boost/json/value_stack.hpp>
 
 #include "clientcore/platform/internal/utf8_decode.h"
+#include "clientcore/platform/json_quote.h"
 #include "clientcore/platform/round_trip_format.h"
 
 namespace Platform::Json {
@@ -346,31 +347,7 @@ void AppendString(std::string& out, std::string_view text) {
       continue;
     }
     ++pos;
-    switch (byte) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        AppendUnicodeEscape(out, byte);  // the other control characters
-    }
+    AppendAsciiEscape(out, byte);
   }
   out += '"';
 }

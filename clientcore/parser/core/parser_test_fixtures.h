@@ -244,4 +244,16 @@ inline void RegisterCoreTestAssembly() {
   (void)registered;
 }
 
+// The message of the error that parsing `text` as `type` raises, or
+// "<no failure>" when it parses.
+inline std::string FailureMessageOf(UnitTest::ZentraParser& core, std::string_view text,
+                                    TypeRef type) {
+  try {
+    core.Parse(text, type);
+  } catch (const Platform::Exception& error) {
+    return error.Message();
+  }
+  return "<no failure>";
+}
+
 }  // namespace ParserCoreTest

@@ -122,15 +122,6 @@ class ZentraParserTest : public ::testing::Test {
         std::vector<std::shared_ptr<IUTGrammarConstruct>>{std::make_shared<AdditionGrammar>()});
   }
 
-  static std::string FailureOf(ZentraParser& core, std::string_view text, TypeRef type) {
-    try {
-      core.Parse(text, type);
-    } catch (const Platform::Exception& error) {
-      return error.Message();
-    }
-    return "<no failure>";
-  }
-
   Platform::CapturingLogSink log_;
   Platform::ScopedLogSink scopedLog_{log_};
 };
@@ -176,7 +167,7 @@ TEST_F(ZentraParserTest, NullTextReachesParsersOfValueAndInterfaceTypes) {
     EXPECT_EQ(probe->lastText, "null");
   }
   auto core = MakeCore();
-  EXPECT_EQ(FailureOf(*core, "null", TypeOf<std::int32_t>()), "Cannot parse 'null' as int");
+  EXPECT_EQ(FailureMessageOf(*core, "null", TypeOf<std::int32_t>()), "Cannot parse 'null' as int");
 }
 
 TEST_F(ZentraParserTest, FailureMessagesAndWrapperChains) {
@@ -208,7 +199,7 @@ TEST_F(ZentraParserTest, FailureMessagesAndWrapperChains) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text));
-    EXPECT_EQ(FailureOf(*core, c.text, c.type), c.message);
+    EXPECT_EQ(FailureMessageOf(*core, c.text, c.type), c.message);
   }
 }
 
@@ -243,7 +234,7 @@ TEST_F(ZentraParserTest, FailureKindsAndInnerExceptions) {
 TEST_F(ZentraParserTest, MissingTypeIsAnArgumentError) {
   auto core = MakeCore();
   EXPECT_THROW(core->Parse("1", TypeRef()), Platform::ArgumentNullException);
-  EXPECT_EQ(FailureOf(*core, "1", TypeRef()), "Value cannot be null. (Parameter 'type')");
+  EXPECT_EQ(FailureMessageOf(*core, "1", TypeRef()), "Value cannot be null. (Parameter 'type')");
   EXPECT_THROW(core->GetParser(TypeRef()), Platform::ArgumentNullException);
   EXPECT_THROW(core->CanParse(TypeRef()), Platform::ArgumentNullException);
   struct Unregistered {};
@@ -311,7 +302,7 @@ TEST_F(ZentraParserTest, GrammarTakesPrecedenceAndItsFailuresAreNotRetriedByPars
           std::make_shared<AdditionGrammar>(), std::make_shared<FaultyGrammar>(false, false)});
   const TypeRef ints = TypeOf<std::int32_t>();
   // An unregistered plug-in is named by its C++ class.
-  EXPECT_EQ(FailureOf(*core, "2*3", ints),
+  EXPECT_EQ(FailureMessageOf(*core, "2*3", ints),
             "Parsing of int via ParserCoreTest.(anonymous namespace).FaultyGrammar failed:\n"
             "Attempted to divide by zero.");
   ZentraParser strict({std::make_shared<IntParser>()},
@@ -323,7 +314,7 @@ TEST_F(ZentraParserTest, GrammarTakesPrecedenceAndItsFailuresAreNotRetriedByPars
     EXPECT_EQ(error.Message(), "construct says no");
   }
   // Lower precedence is asked first: the faulty one (-1) before addition (0).
-  EXPECT_THAT(FailureOf(*core, "1+2*3", ints),
+  EXPECT_THAT(FailureMessageOf(*core, "1+2*3", ints),
               ::testing::StartsWith("Parsing of int via ParserCoreTest.(anonymous "
                                     "namespace).FaultyGrammar failed:\n"));
 }

@@ -76,17 +76,13 @@ TEST_F(ArrayParserTest, ItemsGoThroughTheCoreAsTheElementType) {
 }
 
 TEST_F(ArrayParserTest, ItemFailuresArriveAsTheCoreDeliversThem) {
-  const auto input = FailureOf<std::vector<int>>("[1,x]");
-  EXPECT_TRUE(input.isInputException);
-  EXPECT_EQ(input.message, "Cannot parse 'x' to the type 'int'.");
+  ExpectInputFailure<std::vector<int>>("[1,x]", "Cannot parse 'x' to the type 'int'.");
   EXPECT_EQ(FailureOf<std::vector<int>>("1,,2").message, "Cannot parse '' to the type 'int'.");
 
-  const auto overflow = FailureOf<std::vector<std::uint8_t>>("1,256");
-  EXPECT_FALSE(overflow.isParserException);
-  EXPECT_EQ(overflow.message,
-            Wrapped("byte[]", "ArrayParser",
-                    Wrapped("byte", "PrimitiveParser",
-                            "Value was either too large or too small for an unsigned byte.")));
+  ExpectWrappedFailure<std::vector<std::uint8_t>>(
+      "1,256", Wrapped("byte[]", "ArrayParser",
+                       Wrapped("byte", "PrimitiveParser",
+                               "Value was either too large or too small for an unsigned byte.")));
 }
 
 TEST_F(ArrayParserTest, ReadsMultiDimensionalArraysFromNestedRows) {
@@ -141,10 +137,7 @@ TEST_F(ArrayParserTest, FlatOrRaggedRowsAreInputFailures) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const auto failure = FailureOf(c.text, c.type);
-    ASSERT_TRUE(failure.threw);
-    EXPECT_TRUE(failure.isInputException);
-    EXPECT_EQ(failure.message, c.message);
+    ExpectInputFailure(c.text, c.type, c.message);
   }
 }
 

@@ -42,11 +42,7 @@ TEST_F(BoolParserTest, RefusesOtherWordsNamingTheLowerCasedTrimmedText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const auto failure = FailureOf<bool>(c.text);
-    ASSERT_TRUE(failure.threw);
-    EXPECT_TRUE(failure.isInputException);
-    EXPECT_EQ(failure.message, c.message);
-    EXPECT_EQ(failure.inner, nullptr);
+    EXPECT_EQ(ExpectInputFailure<bool>(c.text, c.message).inner, nullptr);
   }
 }
 

@@ -65,22 +65,17 @@ TEST_F(BuiltInParsersTest, BoolTextIsReadByBoolParserNotPrimitiveParser) {
 
 TEST_F(BuiltInParsersTest, ListOfIntWithOverflowingSecondItemGivesThreeWrapperLines) {
   const TypeRef listOfInt = Platform::Types::Builtins().list.MakeGenericType({TypeOf<int>()});
-  const auto overflow = FailureOf("1,99999999999,3", listOfInt);
-  ASSERT_TRUE(overflow.threw);
-  EXPECT_FALSE(overflow.isParserException);
-  EXPECT_EQ(overflow.message,
-            Wrapped("List<int>", "CollectionParser",
-                    Wrapped("int[]", "ArrayParser",
-                            Wrapped("int", "PrimitiveParser",
-                                    "Value was either too large or too small for an Int32."))));
+  ExpectWrappedFailure(
+      "1,99999999999,3", listOfInt,
+      Wrapped("List<int>", "CollectionParser",
+              Wrapped("int[]", "ArrayParser",
+                      Wrapped("int", "PrimitiveParser",
+                              "Value was either too large or too small for an Int32."))));
 }
 
 TEST_F(BuiltInParsersTest, InputFailureOfANestedItemArrivesAloneWithoutWrapperLines) {
   const TypeRef listOfInt = Platform::Types::Builtins().list.MakeGenericType({TypeOf<int>()});
-  const auto failure = FailureOf("1,x", listOfInt);
-  ASSERT_TRUE(failure.threw);
-  EXPECT_TRUE(failure.isInputException);
-  EXPECT_EQ(failure.message, "Cannot parse 'x' to the type 'int'.");
+  ExpectInputFailure("1,x", listOfInt, "Cannot parse 'x' to the type 'int'.");
 }
 
 TEST_F(BuiltInParsersTest, CompositesNestThroughTheCore) {

@@ -74,17 +74,14 @@ TEST_F(CollectionParserTest, ItemsMayBeAnyParsableType) {
 
 TEST_F(CollectionParserTest, ItemFailuresArriveAsTheCoreDeliversThem) {
   const TypeRef listOfInt = Of(Builtins().list, TypeOf<int>());
-  const auto input = FailureOf("1,x", listOfInt);
-  EXPECT_TRUE(input.isInputException);
-  EXPECT_EQ(input.message, "Cannot parse 'x' to the type 'int'.");
+  ExpectInputFailure("1,x", listOfInt, "Cannot parse 'x' to the type 'int'.");
 
-  const auto overflow = FailureOf("1,99999999999", listOfInt);
-  EXPECT_FALSE(overflow.isParserException);
-  EXPECT_EQ(overflow.message,
-            Wrapped("List<int>", "CollectionParser",
-                    Wrapped("int[]", "ArrayParser",
-                            Wrapped("int", "PrimitiveParser",
-                                    "Value was either too large or too small for an Int32."))));
+  ExpectWrappedFailure(
+      "1,99999999999", listOfInt,
+      Wrapped("List<int>", "CollectionParser",
+              Wrapped("int[]", "ArrayParser",
+                      Wrapped("int", "PrimitiveParser",
+                              "Value was either too large or too small for an Int32."))));
 }
 
 TEST_F(CollectionParserTest, AcceptsTheEightCollectionsOfAnyItemType) {

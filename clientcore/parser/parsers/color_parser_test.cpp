@@ -30,11 +30,7 @@ class ColorParserTest : public testing::ParserTest {
   }
   void ExpectFailure(const std::string& text, const std::string& reason) {
     SCOPED_TRACE(text);
-    const auto failure = FailureOf<Rgba>(text);
-    ASSERT_TRUE(failure.threw);
-    EXPECT_TRUE(failure.isInputException);
-    EXPECT_EQ(failure.message, reason + kFormats);
-    EXPECT_EQ(failure.innerMessage, reason);
+    EXPECT_EQ(ExpectInputFailure<Rgba>(text, reason + kFormats).innerMessage, reason);
   }
 };
 

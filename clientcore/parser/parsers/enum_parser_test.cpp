@@ -50,11 +50,7 @@ TEST_F(EnumParserTest, AnyFailureNamesTheTextTheTypeAndTheInfoCommand) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const auto failure = FailureOf(c.text, c.type);
-    ASSERT_TRUE(failure.threw);
-    EXPECT_TRUE(failure.isInputException);
-    EXPECT_EQ(failure.message, c.message);
-    EXPECT_NE(failure.inner, nullptr);
+    EXPECT_NE(ExpectInputFailure(c.text, c.type, c.message).inner, nullptr);
   }
   EXPECT_EQ(FailureOf<Suit>("hearts").innerMessage, "Requested value 'hearts' was not found.");
 }
@@ -75,12 +71,10 @@ TEST_F(EnumParserTest, OneTextForTwoEnumerationsGivesEachItsOwnValue) {
 }
 
 TEST_F(EnumParserTest, TheAbstractEnumerationBaseIsAnInputFailure) {
-  const auto failure = FailureOf("Hearts", Platform::Types::Builtins().enumBase);
-  ASSERT_TRUE(failure.threw);
-  EXPECT_TRUE(failure.isInputException);
-  EXPECT_EQ(failure.message,
-            "Cannot parse 'Hearts' to the type 'Enum'. To see the supported values, use the "
-            "command `enum-info System.Enum`");
+  ExpectInputFailure(
+      "Hearts", Platform::Types::Builtins().enumBase,
+      "Cannot parse 'Hearts' to the type 'Enum'. To see the supported values, use the "
+      "command `enum-info System.Enum`");
 }
 
 }  // namespace

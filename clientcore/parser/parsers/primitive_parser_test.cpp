@@ -89,11 +89,7 @@ TEST_F(PrimitiveParserTest, TextOfTheWrongFormIsAnInputFailureWithTheFormatFailu
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const auto failure = FailureOf(c.text, c.type);
-    ASSERT_TRUE(failure.threw);
-    EXPECT_TRUE(failure.isInputException);
-    EXPECT_EQ(failure.message, c.message);
-    EXPECT_EQ(failure.innerMessage, c.inner);
+    EXPECT_EQ(ExpectInputFailure(c.text, c.type, c.message).innerMessage, c.inner);
   }
 }
 
@@ -120,11 +116,10 @@ TEST_F(PrimitiveParserTest, NumberOutsideTheRangeIsAnOverflowTheCoreWraps) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const auto failure = FailureOf(c.text, c.type);
-    ASSERT_TRUE(failure.threw);
-    EXPECT_FALSE(failure.isParserException);
-    EXPECT_EQ(failure.message, Wrapped(c.displayName, "PrimitiveParser", c.overflow));
-    EXPECT_EQ(failure.innerMessage, c.overflow);
+    EXPECT_EQ(
+        ExpectWrappedFailure(c.text, c.type, Wrapped(c.displayName, "PrimitiveParser", c.overflow))
+            .innerMessage,
+        c.overflow);
   }
 }
 

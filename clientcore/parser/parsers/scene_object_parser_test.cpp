@@ -68,10 +68,7 @@ TEST_F(SceneObjectParserTest, MissingOrDestroyedObjectsAreInputFailures) {
   gone.Destroy();
   for (const std::string text : {"Gone", "Nobody", "player", "\"Nobody\""}) {
     SCOPED_TRACE(text);
-    const auto failure = FailureOf<SceneObject>(text);
-    ASSERT_TRUE(failure.threw);
-    EXPECT_TRUE(failure.isInputException);
-    EXPECT_EQ(failure.message, NotFound(text));
+    ExpectInputFailure<SceneObject>(text, NotFound(text));
   }
 }
 
@@ -111,10 +108,7 @@ TEST_F(SceneObjectParserTest, ComponentParserNamesTheRawTextWhenTheComponentIsMi
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const auto failure = FailureOf(c.text, c.type);
-    ASSERT_TRUE(failure.threw);
-    EXPECT_TRUE(failure.isInputException);
-    EXPECT_EQ(failure.message, c.message);
+    ExpectInputFailure(c.text, c.type, c.message);
   }
 }
 

@@ -81,10 +81,7 @@ TEST_F(TupleParserTest, WrongElementCountNamesTheTypeAndBothCounts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const auto failure = FailureOf(c.text, c.type);
-    ASSERT_TRUE(failure.threw);
-    EXPECT_TRUE(failure.isInputException);
-    EXPECT_EQ(failure.message, c.message);
+    ExpectInputFailure(c.text, c.type, c.message);
   }
   EXPECT_EQ((FailureOf<std::tuple<int, int>>("1,x").message),
             "Cannot parse 'x' to the type 'int'.");

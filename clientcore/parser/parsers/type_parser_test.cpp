@@ -41,13 +41,11 @@ TEST_F(TypeParserTest, ReadsTypeNames) {
 }
 
 TEST_F(TypeParserTest, UnknownNameIsWrappedByTheCore) {
-  const auto failure = FailureOf<TypeRef>("NoSuchType");
-  ASSERT_TRUE(failure.threw);
-  EXPECT_FALSE(failure.isParserException);
-  EXPECT_EQ(failure.message,
-            Wrapped("Type", "TypeParser",
-                    "No type of name 'NoSuchType' could be found in the specified assemblies and "
-                    "namespaces."));
+  ExpectWrappedFailure<TypeRef>(
+      "NoSuchType",
+      Wrapped("Type", "TypeParser",
+              "No type of name 'NoSuchType' could be found in the specified assemblies and "
+              "namespaces."));
 }
 
 }  // namespace

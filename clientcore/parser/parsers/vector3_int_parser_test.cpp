@@ -59,11 +59,7 @@ TEST_F(IntVectorParserTest, RefusesOtherCountsAndNonIntegralPieces) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const auto failure = FailureOf(c.text, c.type);
-    ASSERT_TRUE(failure.threw);
-    EXPECT_TRUE(failure.isInputException);
-    EXPECT_EQ(failure.message, c.message);
-    EXPECT_EQ(failure.inner, nullptr);
+    EXPECT_EQ(ExpectInputFailure(c.text, c.type, c.message).inner, nullptr);
   }
 }
 

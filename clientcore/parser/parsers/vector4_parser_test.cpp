@@ -50,25 +50,18 @@ TEST_F(VectorParserTest, OtherComponentCountsAreRefusedForEveryFloatVector) {
   for (TypeRef type : types) {
     for (const std::string text : {"1", "1,2,3,4,5", ""}) {
       SCOPED_TRACE(std::string(type.GetName()) + " " + text);
-      const auto failure = FailureOf(text, type);
-      ASSERT_TRUE(failure.threw);
-      EXPECT_TRUE(failure.isInputException);
-      EXPECT_EQ(failure.message, VectorMessage(text));
+      ExpectInputFailure(text, type, VectorMessage(text));
     }
   }
 }
 
 TEST_F(VectorParserTest, ComponentFailuresArriveAsTheCoreDeliversThem) {
-  const auto input = FailureOf<Vec3>("1,x");
-  EXPECT_TRUE(input.isInputException);
-  EXPECT_EQ(input.message, "Cannot parse 'x' to the type 'float'.");
+  ExpectInputFailure<Vec3>("1,x", "Cannot parse 'x' to the type 'float'.");
 
-  const auto overflow = FailureOf<Vec4>("1e39,0");
-  EXPECT_FALSE(overflow.isParserException);
-  EXPECT_EQ(overflow.message,
-            Wrapped("Vec4", "Vector4Parser",
-                    Wrapped("float", "PrimitiveParser",
-                            "Value was either too large or too small for a Single.")));
+  ExpectWrappedFailure<Vec4>(
+      "1e39,0", Wrapped("Vec4", "Vector4Parser",
+                        Wrapped("float", "PrimitiveParser",
+                                "Value was either too large or too small for a Single.")));
 }
 
 TEST_F(VectorParserTest, SmallerVectorsAndRotationsKeepWhatTheyNeed) {

@@ -103,10 +103,48 @@ class ParserTest : public ::testing::Test {
     return FailureOf(text, Platform::Types::TypeOf<T>());
   }
 
+  // Expects parsing `text` as `type` to end in an input failure saying
+  // `message`; returns the failure for the checks a test adds.
+  ParseFailure ExpectInputFailure(std::string_view text, Platform::Types::TypeRef type,
+                                  std::string_view message) {
+    return ExpectFailure(text, type, message, FailureKind::Input);
+  }
+  template <class T>
+  ParseFailure ExpectInputFailure(std::string_view text, std::string_view message) {
+    return ExpectInputFailure(text, Platform::Types::TypeOf<T>(), message);
+  }
+
+  // Expects parsing `text` as `type` to fail with an error that is no parser
+  // error (the core wraps it) saying `message`; returns the failure.
+  ParseFailure ExpectWrappedFailure(std::string_view text, Platform::Types::TypeRef type,
+                                    std::string_view message) {
+    return ExpectFailure(text, type, message, FailureKind::Wrapped);
+  }
+  template <class T>
+  ParseFailure ExpectWrappedFailure(std::string_view text, std::string_view message) {
+    return ExpectWrappedFailure(text, Platform::Types::TypeOf<T>(), message);
+  }
+
   RegisteredLibrary registered_;
   ZentraParser parser_;
 
  private:
+  enum class FailureKind { Input, Wrapped };
+
+  ParseFailure ExpectFailure(std::string_view text, Platform::Types::TypeRef type,
+                             std::string_view message, FailureKind kind) {
+    SCOPED_TRACE("parsing '" + std::string(text) + "' as " + type.ToString());
+    ParseFailure failure = FailureOf(text, type);
+    EXPECT_TRUE(failure.threw);
+    if (kind == FailureKind::Input) {
+      EXPECT_TRUE(failure.isInputException);
+    } else {
+      EXPECT_FALSE(failure.isParserException);  // the core wrapped another error
+    }
+    EXPECT_EQ(failure.message, message);
+    return failure;
+  }
+
   static void Capture(ParseFailure& failure, const Platform::Exception& e) {
     failure.threw = true;
     failure.message = e.Message();
