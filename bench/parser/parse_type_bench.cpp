@@ -4,7 +4,9 @@
 // parsing, namespace search or type construction).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string_view>
+#include <thread>
 
 #include "clientcore/parser/core/zentra_parser.h"
 #include "clientcore/parser/parser_library.h"
@@ -30,6 +32,28 @@ void BM_ZentraParseType(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ZentraParseType);
+
+// The first resolution of the name: each thread remembers the names it has
+// resolved, so every iteration resolves on a new thread, after one unrelated
+// name has set up the thread's scanner and pattern state, and times only the
+// call itself.
+void BM_ZentraParseTypeFirstInThread(benchmark::State& state) {
+  Warm();
+  for (auto _ : state) {
+    double seconds = 0;
+    std::thread([&seconds] {
+      benchmark::DoNotOptimize(UnitTest::ZentraParser::ParseType("Queue<float[]>"));
+      std::string_view name = "Dictionary<string, List<int>>";
+      benchmark::DoNotOptimize(name);
+      const auto start = std::chrono::steady_clock::now();
+      Platform::Types::TypeRef type = UnitTest::ZentraParser::ParseType(name);
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      benchmark::DoNotOptimize(type);
+    }).join();
+    state.SetIterationTime(seconds);
+  }
+}
+BENCHMARK(BM_ZentraParseTypeFirstInThread)->UseManualTime();
 
 void BM_FindTwoTypesByFullName(benchmark::State& state) {
   Warm();
