@@ -526,7 +526,7 @@ void DownloadManager::MarkReady(internal::WaitingList::iterator waiting) {
 void DownloadManager::OnFinished(const WWWRequest& request) {
   if (request.bundleData == nullptr) return;
   const BundleEntry& entry = EntryOf(*request.bundleData);
-  if (entry.chainFinished && BundleUrl(entry) == request.url) SettleFrom(entry, true);
+  if (entry.chainFinished && request.filedUnderBundleUrl) SettleFrom(entry, true);
 }
 
 // `finished` has finished with its whole chain: its children's chains are
@@ -540,7 +540,7 @@ void DownloadManager::SettleFrom(const BundleEntry& finished, bool markReady) {
       if (child->chainFinished) continue;
       child->chainFinished = true;
       const std::string& url = BundleUrl(*child);
-      if (markReady) {
+      if (markReady && (child->where & kWaiting) != 0) {
         const auto waiting = waitingRequests.Find(url);
         if (waiting != waitingRequests.end() && waiting->bundleData == child->data)
           MarkReady(waiting);

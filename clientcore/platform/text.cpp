@@ -213,7 +213,15 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
 
 // --- White space ------------------------------------------------------------------
 
+// Every white-space character starts with a byte at or below ' ' or at or
+// above 0x80, so a printable ASCII byte at an end settles that end at once.
+static bool IsPlainAsciiByte(char c) noexcept {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte > ' ' && byte < 0x80;
+}
+
 std::string_view TrimStart(std::string_view text) noexcept {
+  if (!text.empty() && IsPlainAsciiByte(text.front())) return text;
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t next = pos;
@@ -224,6 +232,7 @@ std::string_view TrimStart(std::string_view text) noexcept {
 }
 
 std::string_view TrimEnd(std::string_view text) noexcept {
+  if (!text.empty() && IsPlainAsciiByte(text.back())) return text;
   std::size_t end = text.size();
   while (end > 0) {
     // Step back to the start of the last character (at most 3 continuation bytes).

@@ -1,5 +1,7 @@
 #include "tests/support/nginx_server.h"
 
+#include "clientcore/platform/files.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -74,12 +76,7 @@ bool Accepts(int port) {
   return ok;
 }
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string ReadText(const fs::path& path) { return Platform::Files::ReadText(path).value_or(""); }
 
 // Lets nginx's workers (which drop root rights) read the served folder.
 void OpenToWorkers(const fs::path& root) {

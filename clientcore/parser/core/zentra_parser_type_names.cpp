@@ -19,6 +19,7 @@
 #include "clientcore/platform/types/assembly.h"
 #include "clientcore/platform/types/builtin_types.h"
 #include "clientcore/platform/types/decimal.h"
+#include "clientcore/platform/types/tuples.h"
 #include "clientcore/platform/types/type_of.h"
 
 namespace UnitTest {
@@ -43,7 +44,6 @@ struct TypeNameTables {
   Platform::Regex _genericTypeRegex{R"(^.+<.*>$)"};
   Platform::Regex _tupleTypeRegex{R"(^\(.*\)$)"};
   Platform::Regex _nullableTypeRegex{R"(^.*\?$)"};
-  std::array<TypeRef, 8> _valueTupleTypes{};
 
   TypeNameTables() {
     const std::pair<const char*, TypeRef> shortNames[] = {
@@ -63,9 +63,6 @@ struct TypeNameTables {
     _defaultNamespaces = {"System", "System.Collections", "System.Collections.Generic",
                           "Engine", "Engine.UI",          "Velmor.Dranik"};
     _namespaceTable = _defaultNamespaces;
-    const Platform::Types::BuiltinTypes& builtins = Platform::Types::Builtins();
-    for (std::size_t i = 0; i < _valueTupleTypes.size(); ++i)
-      _valueTupleTypes[i] = builtins.valueTuples[i];
   }
 };
 
@@ -181,16 +178,9 @@ TypeRef ZentraParser::ParseType(std::string_view typeName) {
   return type;
 }
 
-// Whether the text may begin or end with white space: an ASCII character
-// other than a space or control character rules that out at that end.
-static bool MayNeedTrim(std::string_view text) {
-  auto plain = [](char c) { return static_cast<unsigned char>(c) > 0x20 && c < 0x7f; };
-  return text.empty() || !plain(text.front()) || !plain(text.back());
-}
-
 TypeRef ZentraParser::ParseTypeAtDepth(std::string_view typeName) {
   const TypeNameTables& tables = Tables();
-  const std::string_view name = MayNeedTrim(typeName) ? Platform::Text::Trim(typeName) : typeName;
+  const std::string_view name = Platform::Text::Trim(typeName);
   if (TypeRef type = ShortName(tables, name)) return type;
   if (IsTupleName(tables, name)) return ParseTupleType(name);
   if (IsArrayName(tables, name)) return ParseArrayType(name);
@@ -211,23 +201,11 @@ TypeRef ZentraParser::ParseTupleType(std::string_view typeName) {
 }
 
 // Seven types per level; from the eighth on the rest nests as the last
-// argument. Built from the innermost level outwards, without recursion.
+// argument (the facility's value-tuple construction).
 TypeRef ZentraParser::CreateTupleType(std::span<const TypeRef> types) {
   if (types.empty())
     throw Platform::IndexOutOfRangeException("Index was outside the bounds of the array.");
-  const auto& tuples = Tables()._valueTupleTypes;
-  std::size_t start = 0;
-  while (types.size() - start > 7) start += 7;
-  const std::span<const TypeRef> innermost = types.subspan(start);
-  TypeRef tuple = tuples[innermost.size() - 1].MakeGenericType(innermost);
-  std::array<TypeRef, 8> level;
-  while (start > 0) {
-    start -= 7;
-    std::copy_n(types.begin() + std::ptrdiff_t(start), 7, level.begin());
-    level[7] = tuple;
-    tuple = tuples[7].MakeGenericType(level);
-  }
-  return tuple;
+  return Platform::Types::MakeValueTupleType(types);
 }
 
 TypeRef ZentraParser::ParseArrayType(std::string_view typeName) {

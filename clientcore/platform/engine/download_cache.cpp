@@ -51,10 +51,6 @@ using Header = std::array<std::uint8_t, kHeaderSize>;
       fmt::format("{} {}: {}", what, path.string(), std::generic_category().message(error)));
 }
 
-std::uint32_t Crc32(std::uint32_t crc, const void* data, std::size_t size) {
-  return Platform::Crc32(data, size, crc);
-}
-
 void Put32(std::uint8_t* at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
@@ -73,8 +69,8 @@ std::uint64_t Get64(const std::uint8_t* at) {
 }
 
 std::uint32_t HeaderCrc(const Header& header, std::string_view url, std::string_view validator) {
-  return Crc32(Crc32(Crc32(0, header.data(), kHeaderCrcAt), url.data(), url.size()),
-               validator.data(), validator.size());
+  return Platform::Crc32(validator,
+                         Platform::Crc32(url, Platform::Crc32(header.data(), kHeaderCrcAt)));
 }
 
 struct HeaderFields {
@@ -272,7 +268,7 @@ ReadOutcome ReadEntryFile(const fs::path& path, const DownloadCache::Key& key,
               static_cast<off_t>(prefix->fields.PrefixSize()))) {
     return ReadOutcome::kDamaged;
   }
-  entry.crc = Crc32(0, entry.payload.data(), entry.payload.size());
+  entry.crc = Platform::Crc32(entry.payload);
   return entry.crc == prefix->fields.payloadCrc ? ReadOutcome::kWhole : ReadOutcome::kDamaged;
 }
 
@@ -378,7 +374,7 @@ void DownloadCache::Writer::WritePrefix() {
 void DownloadCache::Writer::Append(std::span<const std::uint8_t> bytes) {
   WriteAll(fd_, bytes.data(), bytes.size(), path_);
   size_ += bytes.size();
-  crc_ = Crc32(crc_, bytes.data(), bytes.size());
+  crc_ = Platform::Crc32(bytes, crc_);
 }
 
 void DownloadCache::Writer::Restart(std::string_view validator) {
@@ -630,7 +626,7 @@ std::optional<DownloadCache::Partial> DownloadCache::Resume(const Key& key) cons
   }
   partial.writer.validator_ = prefix->validator;
   partial.writer.size_ = partial.payload.size();
-  partial.writer.crc_ = Crc32(0, partial.payload.data(), partial.payload.size());
+  partial.writer.crc_ = Platform::Crc32(partial.payload);
   return partial;
 }
 

@@ -37,18 +37,6 @@ inline bool HasDefaultScoper(std::string_view text) noexcept {
   return false;
 }
 
-// Platform::Text::Trim, skipped when neither end can be white space: every
-// white-space character starts with a byte at or below ' ' (ASCII) or at or
-// above 0x80 (the Unicode ones), and list pieces are mostly plain digits.
-inline std::string_view TrimPiece(std::string_view piece) noexcept {
-  const auto plain = [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte > ' ' && byte < 0x80;
-  };
-  if (piece.empty() || (plain(piece.front()) && plain(piece.back()))) return piece;
-  return Platform::Text::Trim(piece);
-}
-
 // Calls visit(position) for every scoped split position of `text`, in order.
 template <class Visit>
 void ForEachSplitPosition(std::string_view text, char splitChar, Visit&& visit) {
@@ -69,7 +57,7 @@ std::size_t ForEachScopedPiece(std::string_view text, char splitChar, Visit&& vi
   std::size_t start = 0;
   std::size_t count = 0;
   ForEachSplitPosition(text, splitChar, [&](std::size_t end) {
-    visit(TrimPiece(text.substr(start, end - start)));
+    visit(Platform::Text::Trim(text.substr(start, end - start)));
     start = end + 1;
     ++count;
   });
@@ -77,7 +65,7 @@ std::size_t ForEachScopedPiece(std::string_view text, char splitChar, Visit&& vi
     visit(text);
     return 1;
   }
-  visit(TrimPiece(text.substr(start)));
+  visit(Platform::Text::Trim(text.substr(start)));
   return count + 1;
 }
 

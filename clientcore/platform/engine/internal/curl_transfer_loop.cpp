@@ -27,10 +27,6 @@ constexpr std::size_t kMaxIdleEasyHandles = 32;
 constexpr std::chrono::milliseconds kMaxStallCheckInterval{100};
 constexpr std::chrono::microseconds kSpinBeforeSleep{50};
 
-std::uint32_t Crc32(std::uint32_t crc, const void* data, std::size_t size) {
-  return Platform::Crc32(data, size, crc);
-}
-
 std::string HttpStatusError(long status) { return fmt::format("HTTP status {}", status); }
 
 std::string ShortBodyError(std::size_t received, curl_off_t announced) {
@@ -263,7 +259,7 @@ class CurlTransfer {
       WarnNotStored(error.what());
       writer->Abort();
       writer.reset();
-      ownCrc = Crc32(0, body.data(), body.size());
+      ownCrc = Platform::Crc32(body);
     }
   }
 
@@ -309,7 +305,7 @@ class CurlTransfer {
         WarnNotStored(error.what());
       }
     }
-    ownCrc = Crc32(0, body.data(), body.size());
+    ownCrc = Platform::Crc32(body);
   }
 
   // Streams received bytes to the cache entry, or into the own CRC-32.
@@ -322,11 +318,11 @@ class CurlTransfer {
         WarnNotStored(error.what());
         writer->Abort();
         writer.reset();
-        ownCrc = Crc32(0, body.data(), body.size());
+        ownCrc = Platform::Crc32(body);
         return;
       }
     }
-    if (ownCrc) ownCrc = Crc32(*ownCrc, bytes.data(), bytes.size());
+    if (ownCrc) ownCrc = Platform::Crc32(bytes, *ownCrc);
   }
 
   // CRC-32 of the whole body. REQUIRES: a cached download whose body began.
