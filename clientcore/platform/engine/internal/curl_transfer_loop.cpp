@@ -12,6 +12,7 @@
 
 #include "clientcore/platform/crc32.h"
 #include "clientcore/platform/engine/download_cache.h"
+#include "clientcore/platform/engine/internal/cache_append_strand.h"
 #include "clientcore/platform/log.h"
 
 namespace Engine::internal {
@@ -124,6 +125,19 @@ void ClearOtherVersions(const DownloadCache& cache, const DownloadCache::Key& ke
   }
 }
 
+// Makes a verified body an entry; a failure to store it is no failure of the
+// download.
+void CommitEntry(const DownloadCache& cache, DownloadCache::Writer& writer,
+                 const DownloadRequest& request) noexcept {
+  try {
+    writer.Commit();
+    ClearOtherVersions(cache, request.CacheKey());
+  } catch (const std::exception& error) {
+    Platform::Log::Warning(
+        fmt::format("download of {} not stored in the cache: {}", request.url, error.what()));
+  }
+}
+
 }  // namespace
 
 // One running transfer: its easy handle, the body received so far and, for a
@@ -131,16 +145,18 @@ void ClearOtherVersions(const DownloadCache& cache, const DownloadCache::Key& ke
 class CurlTransfer {
  public:
   CurlTransfer(std::shared_ptr<DownloadState> s, CURL* e, const DownloadCache* c,
-               DownloadBufferPool& b, std::uint64_t maxBodySize)
+               DownloadBufferPool& b, DownloadCacheWorkers& d, std::uint64_t maxBodySize)
       : state(std::move(s)),
         easy(e),
         cache(c),
         buffers(b),
+        disk(d),
         limit(state->request.size.value_or(maxBodySize)) {}
   ~CurlTransfer() {
     if (requestHeaders != nullptr) curl_slist_free_all(requestHeaders);
     // A transfer dropped before its end (disposed, shut down) keeps what it
     // received for a later resume when it can.
+    TakeBackWriter();
     if (writer) writer->Keep();
   }
   CurlTransfer(const CurlTransfer&) = delete;
@@ -203,6 +219,10 @@ class CurlTransfer {
         return 0;
       }
       const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+      // The strand reads the body where it is: let it finish before it moves.
+      if (transfer.strand && transfer.body.size() + length > transfer.body.capacity()) {
+        transfer.strand->Drain();
+      }
       transfer.body.insert(transfer.body.end(), bytes, bytes + length);
       transfer.Store(std::span(bytes, length));
       transfer.state->received.store(transfer.body.size(), std::memory_order_relaxed);
@@ -246,7 +266,26 @@ class CurlTransfer {
     }
     if (state->request.cached && !writer) OpenEntry();
     if (freshWriter) RecordValidator();
+    // With room for the whole body, the body stays where it is while it
+    // arrives: the disk workers can write it to the entry from there.
+    if (writer && whole > 0 && body.capacity() >= static_cast<std::uint64_t>(whole)) {
+      strand = CacheAppendStrand::Make(disk, std::move(*writer), state->request.url);
+      writer.reset();
+    }
     return true;
+  }
+
+  // Waits for the strand's writes and takes its writer back (none when
+  // writing failed: the CRC-32 is then the transfer's own).
+  void TakeBackWriter() {
+    if (!strand) return;
+    strand->Drain();
+    if (strand->Writer()) {
+      writer = std::move(strand->Writer());
+    } else {
+      ownCrc = strand->Crc();
+    }
+    strand.reset();
   }
 
   // The file made before the response came learns the response's validator.
@@ -311,6 +350,7 @@ class CurlTransfer {
   // Streams received bytes to the cache entry, or into the own CRC-32.
   void Store(std::span<const std::uint8_t> bytes) {
     if (!state->request.cached) return;
+    if (strand) return strand->Extend(body.data(), body.size());
     if (writer) {
       try {
         return writer->Append(bytes);
@@ -325,7 +365,8 @@ class CurlTransfer {
     if (ownCrc) ownCrc = Platform::Crc32(bytes, *ownCrc);
   }
 
-  // CRC-32 of the whole body. REQUIRES: a cached download whose body began.
+  // CRC-32 of the whole body. REQUIRES: a cached download whose body began,
+  // without a strand.
   std::uint32_t BodyCrc() const { return writer ? writer->Crc() : ownCrc.value_or(0); }
 
   void WarnNotStored(std::string_view reason) const {
@@ -367,7 +408,9 @@ class CurlTransfer {
     if (const auto& size = state->request.size; size && body.size() != *size) {
       return LengthError(body.size(), *size);
     }
-    if (const auto& expected = state->request.crc; expected && state->request.checkCrc) {
+    // A strand's bytes may still be on their way to the file: the strand
+    // checks the CRC-32 after the last of them (see Commit).
+    if (const auto& expected = state->request.crc; expected && state->request.checkCrc && !strand) {
       const std::uint32_t actual = BodyCrc();
       if (actual != *expected) return CrcError(*expected, actual);
     }
@@ -378,9 +421,13 @@ class CurlTransfer {
   CURL* easy;
   const DownloadCache* cache;
   DownloadBufferPool& buffers;
+  DownloadCacheWorkers& disk;
   const std::uint64_t limit;  // the body is cut off past this many bytes
   std::vector<std::uint8_t> body;
-  std::optional<DownloadCache::Writer> writer;
+  std::optional<DownloadCache::Writer> writer;  // while there is no strand
+  // Writes the body to the cache entry off this thread; it holds the writer
+  // meanwhile.
+  std::shared_ptr<CacheAppendStrand> strand;
   std::optional<std::uint32_t> ownCrc;  // kept while there is no writer
   std::string failure;                  // why a callback ended the transfer
   bool discard = false;                 // the bytes so far are no good for a resume
@@ -511,8 +558,8 @@ void CurlTransferLoop::StartTransfer(std::shared_ptr<DownloadState> state) {
     inbox_.Finish({std::move(state), "libcurl: cannot create a transfer", {}});
     return;
   }
-  auto transfer =
-      std::make_unique<CurlTransfer>(state, easy, cache_, inbox_.buffers, settings_.maxBodySize);
+  auto transfer = std::make_unique<CurlTransfer>(state, easy, cache_, inbox_.buffers, disk_,
+                                                 settings_.maxBodySize);
   CurlTransfer* self = transfer.get();
   curl_easy_setopt(easy, CURLOPT_URL, state->request.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, self);
@@ -585,6 +632,24 @@ void CurlTransferLoop::Commit(CurlTransfer& transfer) {
   const auto size = result.bytes.size();
   result.state->expected.store(static_cast<std::int64_t>(size), std::memory_order_relaxed);
   result.state->received.store(size, std::memory_order_relaxed);
+  if (transfer.strand) {
+    // The body's storage goes with `result` into the strand's last job, so
+    // it outlives the writes still reading it.
+    std::shared_ptr<CacheAppendStrand> strand = std::move(transfer.strand);
+    strand->Then([&inbox = inbox_, cache = cache_,
+                  result = std::move(result)](CacheAppendStrand& done) mutable {
+      const DownloadRequest& request = result.state->request;
+      if (request.checkCrc && request.crc && done.Crc() != *request.crc) {
+        if (done.Writer()) done.Writer()->Abort();
+        inbox.buffers.Give(std::move(result.bytes));
+        inbox.Finish({std::move(result.state), CrcError(*request.crc, done.Crc()), {}});
+        return;
+      }
+      if (done.Writer()) CommitEntry(*cache, *done.Writer(), request);
+      inbox.Finish(std::move(result));
+    });
+    return Remove(transfer);
+  }
   if (!transfer.writer) {
     inbox_.Finish(std::move(result));
     return Remove(transfer);
@@ -593,13 +658,7 @@ void CurlTransferLoop::Commit(CurlTransfer& transfer) {
   transfer.writer.reset();
   disk_.Run([&inbox = inbox_, cache = cache_, writer = std::move(writer),
              result = std::move(result)]() mutable {
-    try {
-      writer.Commit();
-      ClearOtherVersions(*cache, result.state->request.CacheKey());
-    } catch (const std::exception& error) {
-      Platform::Log::Warning(fmt::format("download of {} not stored in the cache: {}",
-                                         result.state->request.url, error.what()));
-    }
+    CommitEntry(*cache, writer, result.state->request);
     inbox.Finish(std::move(result));
   });
   Remove(transfer);
@@ -619,6 +678,8 @@ void CurlTransferLoop::FailStalled(Clock::time_point now) {
 }
 
 void CurlTransferLoop::Finish(CurlTransfer& transfer, std::string error) {
+  // The strand may still read the body: it finishes first.
+  transfer.TakeBackWriter();
   DownloadResult result{transfer.state, std::move(error), {}};
   if (result.error.empty()) {
     const auto size = transfer.body.size();
