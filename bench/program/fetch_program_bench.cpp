@@ -164,10 +164,11 @@ void BM_CurlParallel(benchmark::State& state) {
   World& world = TheWorld();
   const Set* set = CaseSet(state, world);
   if (!set) return;
-  TimeFromEmpty(
-      state,
-      "curl --silent --fail --parallel --parallel-max 8 --create-dirs -K " + world.CurlList(*set),
-      world.Scratch() / "curl", "curl failed");
+  TimeFromEmpty(state,
+                // --silent would still draw the progress meter of --parallel.
+                "curl --no-progress-meter --fail --parallel --parallel-max 8 --create-dirs -K " +
+                    world.CurlList(*set),
+                world.Scratch() / "curl", "curl failed");
   state.SetLabel(set->label);
 }
 

@@ -271,6 +271,18 @@ void FaultServer::AddRoutes() {
                                           });
   });
 
+  server_->Get(R"(/chunked/(\d+))", [](const Request& request, Response& response) {
+    const std::size_t size = Number(request, 1);
+    response.set_chunked_content_provider("application/octet-stream",
+                                          [size](std::size_t offset, DataSink& sink) {
+                                            if (offset == 0 && !Send(sink, PatternBytes(size))) {
+                                              return false;
+                                            }
+                                            sink.done();
+                                            return true;
+                                          });
+  });
+
   server_->Get(R"(/stall/(\d+)/(\d+))", [this](const Request& request, Response& response) {
     const std::size_t sent = Number(request, 2);
     response.set_content_provider(Number(request, 1), "application/octet-stream",

@@ -6,6 +6,7 @@
 //   /bytes/<n>                     n pattern bytes (PatternBytes(n)), length announced
 //   /status/<code>                 that status with a short text body
 //   /cut/<n>/<sent>                announces n bytes, sends `sent` of them, closes
+//   /chunked/<n>                   chunked: n pattern bytes, no length announced
 //   /cut-chunked/<sent>            chunked: sends `sent` bytes, closes without the last chunk
 //   /stall/<n>/<sent>              announces n, sends `sent`, then nothing until the server stops
 //   /slow/<chunks>/<size>/<gapMs>  announces and sends all chunks, pausing between them

@@ -1,5 +1,6 @@
 // The real download backend against an in-process HTTP server on 127.0.0.1
 // that injects faults.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -143,12 +144,37 @@ TEST_P(HttpFaultsTest, ProgressRisesFromZeroToOne) {
 }
 
 TEST_P(HttpFaultsTest, WrongCrcNamesBothValuesAndStoresNothing) {
-  const std::uint32_t actual = Crc32Of(PatternBytes(5000));
-  auto handle = FetchCached("/bytes/5000", 1, 0x0badf00d);
-  EXPECT_EQ(handle->Error(),
-            fmt::format("CRC-32 mismatch: expected 0x0badf00d, got 0x{:08x}", actual));
-  EXPECT_TRUE(handle->Bytes().empty());
-  EXPECT_TRUE(FilesUnder(CacheFolder()).empty());
+  struct Case {
+    std::string path;
+    std::size_t size;
+  };
+  // Small and large bodies of announced length are written to the cache
+  // while they arrive; a chunked one has no length to plan for.
+  for (const Case& c : {Case{"/bytes/5000", 5000}, Case{"/bytes/3000000", 3'000'000},
+                        Case{"/chunked/3000000", 3'000'000}}) {
+    SCOPED_TRACE(c.path);
+    const std::uint32_t actual = Crc32Of(PatternBytes(c.size));
+    auto handle = FetchCached(c.path, 1, 0x0badf00d);
+    EXPECT_EQ(handle->Error(),
+              fmt::format("CRC-32 mismatch: expected 0x0badf00d, got 0x{:08x}", actual));
+    EXPECT_TRUE(handle->Bytes().empty());
+    EXPECT_TRUE(FilesUnder(CacheFolder()).empty());
+  }
+}
+
+TEST_P(HttpFaultsTest, BodiesOfUnknownLengthAreStored) {
+  for (std::size_t size : {5000u, 3'000'000u}) {
+    SCOPED_TRACE(size);
+    const std::string url = server_.Url(fmt::format("/chunked/{}", size));
+    const std::uint32_t crc = Crc32Of(PatternBytes(size));
+    auto handle = backend_->DownloadCached(url, 1, crc);
+    PumpUntilDone(*backend_, *handle);
+    EXPECT_EQ(handle->Error(), "");
+    EXPECT_TRUE(handle->Bytes() == PatternBytes(size));
+    const auto entry = Cache().Read({url, 1, crc});
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(entry->payload == PatternBytes(size));
+  }
 }
 
 TEST_P(HttpFaultsTest, RedirectsAreFollowedOnlyToHttpAndHttps) {
@@ -334,6 +360,66 @@ TEST_P(HttpFaultsTest, KeptBytesSurviveANewBackendAndGoWithTheUrlsOldVersions) {
   EXPECT_EQ(FetchCached(path, 2)->Error(), "");
   EXPECT_EQ(Cache().Query({server_.Url(path), 1}), Engine::CacheStatus{});
   EXPECT_EQ(PartialFiles(CacheFolder()), 0u);
+}
+
+TEST_P(HttpFaultsTest, LargeBrokenOffBodyKeepsExactlyTheBytesReceivedAndResumes) {
+  constexpr std::size_t kSize = 3'000'000;
+  const std::vector<std::uint8_t> whole = PatternBytes(kSize);
+  const std::string path = fmt::format("/resume/etag/{}", kSize);
+  const std::string url = server_.Url(path);
+  const std::uint32_t crc = Crc32Of(whole);
+  EXPECT_EQ(FetchCached(path, 1, crc)->Error(),
+            "body shorter than announced: 1500000 of 3000000 bytes");
+  {
+    auto partial = Cache().Resume({url, 1, crc});
+    ASSERT_TRUE(partial);
+    EXPECT_TRUE(partial->payload == std::vector(whole.begin(), whole.begin() + kSize / 2));
+    partial->writer.Keep();
+  }
+  auto again = FetchCached(path, 1, crc);
+  EXPECT_EQ(again->Error(), "");
+  EXPECT_TRUE(again->Bytes() == whole);
+  EXPECT_EQ(server_.LastRange(path), "bytes=1500000-");
+  const auto entry = Cache().Read({url, 1, crc});
+  ASSERT_TRUE(entry);
+  EXPECT_TRUE(entry->payload == whole);
+  EXPECT_EQ(PartialFiles(CacheFolder()), 0u);
+}
+
+// Large bodies arrive slowly side by side; half of them are disposed while
+// their bytes are being written to the cache.
+TEST_P(HttpFaultsTest, TransfersDisposedWhileWritingLeaveNothingAndTheOthersAreStored) {
+  constexpr int kTransfers = 8;
+  const std::vector<std::uint8_t> whole = PatternBytes(40 * 50'000);
+  std::vector<std::string> urls;
+  std::vector<std::unique_ptr<IDownloadHandle>> handles;
+  for (int i = 0; i < kTransfers; ++i) {
+    urls.push_back(server_.Url(fmt::format("/slow/40/50000/5?n={}", i)));
+    handles.push_back(backend_->DownloadCached(urls.back(), 1, Crc32Of(whole)));
+  }
+  std::vector<IDownloadHandle*> kept;
+  for (int i = 0; i < kTransfers; i += 2) kept.push_back(handles[i].get());
+  for (int i = 1; i < kTransfers; i += 2) {
+    while (handles[i]->Progress() < 0.25f && !handles[i]->IsDone()) {
+      backend_->Pump();
+      std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_FALSE(handles[i]->IsDone());
+    handles[i]->Dispose();
+  }
+  PumpUntilDone(*backend_, kept);
+  std::vector<fs::path> entries;
+  for (int i = 0; i < kTransfers; i += 2) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(handles[i]->Error(), "");
+    EXPECT_TRUE(handles[i]->Bytes() == whole);
+    entries.push_back(Cache().EntryPath({urls[i], 1, Crc32Of(whole)}));
+  }
+  backend_.reset();
+  auto files = FilesUnder(CacheFolder());
+  std::sort(files.begin(), files.end());
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(files, entries);
 }
 
 TEST_P(HttpFaultsTest, LengthOtherThanExpectedFailsAndEndlessBodiesAreCutOff) {
