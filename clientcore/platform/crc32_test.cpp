@@ -43,7 +43,8 @@ std::uint32_t BitwiseCrc32(std::span<const std::uint8_t> bytes, std::uint32_t cr
   return ~crc;
 }
 
-// Lengths around every block size of the folding path, at every alignment,
+// Lengths around every block size of the folding paths (64-byte steps, and
+// 128-byte steps where the processor has VPCLMULQDQ), at every alignment,
 // continuing from a non-zero CRC.
 TEST(Crc32Test, AgreesWithTheDefinitionAtEveryLengthAndAlignment) {
   std::vector<std::uint8_t> bytes(70000);
@@ -55,9 +56,11 @@ TEST(Crc32Test, AgreesWithTheDefinitionAtEveryLengthAndAlignment) {
   const std::span<const std::uint8_t> all(bytes);
   for (std::size_t offset = 0; offset < 16; ++offset) {
     for (std::size_t size :
-         {std::size_t{0}, std::size_t{15}, std::size_t{16}, std::size_t{63}, std::size_t{64},
-          std::size_t{65}, std::size_t{79}, std::size_t{80}, std::size_t{127}, std::size_t{128},
-          std::size_t{129}, std::size_t{1000}, std::size_t{4096}, std::size_t{65537}}) {
+         {std::size_t{0},   std::size_t{15},   std::size_t{16},   std::size_t{63},
+          std::size_t{64},  std::size_t{65},   std::size_t{79},   std::size_t{80},
+          std::size_t{127}, std::size_t{128},  std::size_t{129},  std::size_t{255},
+          std::size_t{256}, std::size_t{271},  std::size_t{383},  std::size_t{384},
+          std::size_t{400}, std::size_t{1000}, std::size_t{4096}, std::size_t{65537}}) {
       SCOPED_TRACE(testing::Message() << "offset " << offset << ", size " << size);
       const auto piece = all.subspan(offset, size);
       EXPECT_EQ(Crc32(piece), BitwiseCrc32(piece, 0));
