@@ -7,8 +7,9 @@
 // done, and fails the ones that stalled; then it waits up to `wait` for
 // network activity or a Wake(). Disk work of cached downloads (looking up an
 // entry, preparing the file of a miss or the kept bytes to resume from,
-// committing a verified one) goes to the DownloadCacheWorkers; a lookup that
-// misses comes back through the inbox as a fetch with its prepared file.
+// writing a body as it arrives, checking and committing a finished one) goes
+// to the DownloadCacheWorkers; a lookup that misses comes back through the
+// inbox as a fetch with its prepared file.
 // Thread-safety: RunOnce() and Shutdown() run on one thread at a time (the
 // worker, or the main thread in Pump()); Wake() may be called from any thread
 // until the loop is destroyed.
