@@ -24,6 +24,9 @@ using Clock = std::chrono::steady_clock;
 constexpr long kReceiveBufferSize = 128 * 1024;
 // An announced length is trusted for the first allocation only up to this.
 constexpr curl_off_t kMaxReserve = 64 * 1024 * 1024;
+// Smaller bodies are written to the cache entry as they come: a job on the
+// disk workers costs about as much as writing them.
+constexpr std::int64_t kMinWrittenOffThread = 64 * 1024;
 constexpr std::size_t kMaxIdleEasyHandles = 32;
 constexpr std::chrono::milliseconds kMaxStallCheckInterval{100};
 constexpr std::chrono::microseconds kSpinBeforeSleep{50};
@@ -268,7 +271,8 @@ class CurlTransfer {
     if (freshWriter) RecordValidator();
     // With room for the whole body, the body stays where it is while it
     // arrives: the disk workers can write it to the entry from there.
-    if (writer && whole > 0 && body.capacity() >= static_cast<std::uint64_t>(whole)) {
+    if (writer && whole >= kMinWrittenOffThread &&
+        body.capacity() >= static_cast<std::uint64_t>(whole)) {
       strand = CacheAppendStrand::Make(disk, std::move(*writer), state->request.url);
       writer.reset();
     }
