@@ -1,8 +1,8 @@
 // A small pool of threads for the download cache's disk work: reading and
 // checking entries on a hit, making the file of a miss, writing bodies as they
-// arrive, renaming finished ones into place. The transfer loop hands that work here so that it never waits on
-// the disk (creating a file costs more than receiving a small body), and
-// several files are made at once.
+// arrive, renaming finished ones into place. The transfer loop hands that work
+// here so that it seldom waits on the disk (creating a file costs more than
+// receiving a small body), and several files are made at once.
 // With zero threads, Run() does the job at once on the calling thread.
 // Thread-safety: Run() may be called from any thread. The destructor finishes
 // the jobs already queued, then joins the threads.
