@@ -496,8 +496,8 @@ void DownloadManager::addRequestToWaitingList(WWWRequest request) {
 // its children only (and of their finished children, in turn), a request is
 // ready at admission when its bundle's flag is set or later when it flips,
 // and a frame starts requests straight from `readyRequests_`. Forgetting a
-// finished URL (DisposeWWW) can make requests unready; that rare case
-// recomputes every flag.
+// finished URL (DisposeWWW) clears the flags below it again, walking only
+// that subtree.
 
 void DownloadManager::LinkChildren() {
   for (BundleEntry& entry : bundleEntries_) {
@@ -550,15 +550,25 @@ void DownloadManager::SettleFrom(const BundleEntry& finished, bool markReady) {
   }
 }
 
-void DownloadManager::RecomputeReadiness() {
-  for (BundleEntry& entry : bundleEntries_) entry.chainFinished = entry.root;
-  for (const BundleEntry& entry : bundleEntries_) {
-    if (entry.root && succeedRequest.contains(BundleUrl(entry))) SettleFrom(entry, false);
-  }
-  readyRequests_.clear();
-  for (auto waiting = waitingRequests.begin(); waiting != waitingRequests.end(); ++waiting) {
-    if (waiting->bundleData == nullptr || EntryOf(*waiting->bundleData).chainFinished)
-      MarkReady(waiting);
+// `forgotten` no longer counts as finished: the chains below it are unfinished
+// again. A set flag implies its parent's is set, so the walk stops at the
+// first cleared one.
+void DownloadManager::UnsettleFrom(const BundleEntry& forgotten) {
+  if (!forgotten.chainFinished) return;
+  settleScratch_.assign(1, &forgotten);
+  while (!settleScratch_.empty()) {
+    const BundleEntry* parent = settleScratch_.back();
+    settleScratch_.pop_back();
+    for (const BundleEntry* child : parent->children) {
+      if (!child->chainFinished) continue;
+      child->chainFinished = false;
+      if ((child->where & kWaiting) != 0) {
+        const auto waiting = waitingRequests.Find(BundleUrl(*child));
+        if (waiting != waitingRequests.end())
+          readyRequests_.erase(ReadyKey{-std::int64_t{waiting->priority}, waiting->admission});
+      }
+      settleScratch_.push_back(child);
+    }
   }
 }
 
@@ -609,19 +619,18 @@ void DownloadManager::DisposeWWW(std::string_view url) {
   const std::optional<std::string> canonical = CanonicalUrl(url);
   if (!canonical) return;
   WithdrawConfigured(*canonical);
-  bool forgotFinished = false;
   for (auto* filed : {&succeedRequest, &failedRequest}) {
     const auto found = filed->find(*canonical);
     if (found == filed->end()) continue;
-    found->second.www->Dispose();
-    if (filed == &succeedRequest) {
-      forgotFinished = true;
-      Track(found->second, kFinished, false);
-    }
+    WWWRequest forgotten = std::move(found->second);
     filed->erase(found);
+    forgotten.www->Dispose();
+    if (filed != &succeedRequest) continue;
+    Track(forgotten, kFinished, false);
+    // Requests that counted on it having finished wait for it again.
+    if (forgotten.bundleData != nullptr && forgotten.filedUnderBundleUrl)
+      UnsettleFrom(EntryOf(*forgotten.bundleData));
   }
-  // Requests that counted on it having finished wait for it again.
-  if (forgotFinished) RecomputeReadiness();
 }
 
 void DownloadManager::StopAll() {

@@ -269,7 +269,7 @@ class DownloadManager final : public Engine::Component {
   void MarkReady(internal::WaitingList::iterator waiting);
   void OnFinished(const WWWRequest& request);
   void SettleFrom(const BundleEntry& finished, bool markReady);
-  void RecomputeReadiness();
+  void UnsettleFrom(const BundleEntry& forgotten);
   void LinkChildren();
   WWWRequest TakeWaiting(internal::WaitingList::iterator waiting);
   const BundleBuildState& RequireBuildState(std::string_view bundleName) const;

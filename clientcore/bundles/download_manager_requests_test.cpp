@@ -243,5 +243,31 @@ TEST_F(RequestsTest, DisposingAFinishedParentMakesItsWaitingChildUnready) {
   EXPECT_EQ(StartedUrls().back(), BundleUrl("child"));
 }
 
+// The same two levels down: with the middle bundle finished, forgetting the
+// top one still holds the grandchild back, and finishing the top one again
+// frees it through the finished middle.
+TEST_F(RequestsTest, DisposingAFinishedGrandparentHoldsBackTheGrandchildUntilItFinishesAgain) {
+  auto& manager = Configure({{"top"}, {"middle", "top"}, {"leaf", "middle"}});
+  manager.StartDownload("middle.assetBundle");
+  Frame();
+  Finish(BundleUrl("top"));
+  Frame();
+  Finish(BundleUrl("middle"));
+  Frame();
+  manager.StartDownload("busy.txt", 10);
+  Frame();  // busy.txt fills the only slot
+  manager.StartDownload("leaf.assetBundle");
+  manager.DisposeWWW("top.assetBundle");
+  Finish(Url("busy.txt"));
+  Frame();
+  EXPECT_EQ(StartedUrls().back(), Url("busy.txt")) << "the leaf must not start";
+  manager.StartDownload("top.assetBundle");
+  Frame();
+  EXPECT_EQ(StartedUrls().back(), BundleUrl("top"));
+  Finish(BundleUrl("top"));
+  Frame();
+  EXPECT_EQ(StartedUrls().back(), BundleUrl("leaf"));
+}
+
 }  // namespace
 }  // namespace Client

@@ -94,9 +94,8 @@ TEST_F(ColorParserTest, HexadecimalLengthCountsCharactersNotBytes) {
 }
 
 TEST_F(ColorParserTest, ComponentsUseTheDevicesNumberFormat) {
-  Platform::Numbers::NumberFormat arabic;
-  arabic.decimalSeparator = "\u066b";
-  arabic.groupSeparator = "\u066c";
+  const Platform::Numbers::NumberFormat arabic{.decimalSeparator = "\u066b",
+                                               .groupSeparator = "\u066c"};
   const Platform::Numbers::ScopedNumberFormat scoped(arabic);
   ExpectColor("0\u066b5,1,0", {0.5f, 1, 0, 1});
   ExpectFailure("0.5,1,0",
