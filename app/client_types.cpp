@@ -37,7 +37,7 @@ void RegisterRecord(types::AssemblyBuilder& assembly, std::string_view fullName)
       });
 }
 
-void RegisterAll() {
+void RegisterClientAssembly() {
   types::AssemblyBuilder client("Client");
   client.Enum<Client::BuildPlatform>("Client.BuildPlatform")
       .Value("WebPlayer", Client::BuildPlatform::WebPlayer)
@@ -59,7 +59,7 @@ void RegisterAll() {
 
 void RegisterClientTypes() {
   static std::once_flag once;
-  std::call_once(once, RegisterAll);
+  std::call_once(once, RegisterClientAssembly);
 }
 
 }  // namespace App

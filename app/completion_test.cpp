@@ -27,7 +27,9 @@ struct Tools {
 
 enum class Mood { Calm, Wild };
 
-BoxedValue Named(std::string alias) { return Box(std::make_shared<CommandAttribute>(alias, "")); }
+BoxedValue AliasAttribute(std::string alias) {
+  return Box(std::make_shared<CommandAttribute>(alias, ""));
+}
 
 TypeRef ToolsType() {
   static const TypeRef type = [] {
@@ -37,11 +39,12 @@ TypeRef ToolsType() {
     AssemblyBuilder game("CompletionTest");
     game.Enum<Mood>("Velmor.Dranik.Mood").Value("Calm", Mood::Calm).Value("Wild", Mood::Wild);
     return game.Class<Tools>("CompletionTest.Tools")
-        .StaticMethod("Inspect", &Tools::Inspect, {.attributes = {Named("inspect")}})
-        .StaticMethod("InspectAs", &Tools::InspectAs, {.attributes = {Named("inspect")}})
-        .StaticMethod("Count", &Tools::Count, {.attributes = {Named("count")}})
-        .StaticMethod("Objects", &Tools::Objects, {.attributes = {Named("object.list")}})
-        .StaticMethod("ObjectsIn", &Tools::ObjectsIn, {.attributes = {Named("object.find")}})
+        .StaticMethod("Inspect", &Tools::Inspect, {.attributes = {AliasAttribute("inspect")}})
+        .StaticMethod("InspectAs", &Tools::InspectAs, {.attributes = {AliasAttribute("inspect")}})
+        .StaticMethod("Count", &Tools::Count, {.attributes = {AliasAttribute("count")}})
+        .StaticMethod("Objects", &Tools::Objects, {.attributes = {AliasAttribute("object.list")}})
+        .StaticMethod("ObjectsIn", &Tools::ObjectsIn,
+                      {.attributes = {AliasAttribute("object.find")}})
         .Type();
   }();
   return type;

@@ -170,7 +170,7 @@ std::vector<BoxedValue> Describe(std::string description) {
   return {Box(std::make_shared<CommandParameterDescriptionAttribute>(std::move(description)))};
 }
 
-void RegisterAll() {
+void RegisterCommandAssemblies() {
   types::AssemblyBuilder parser("UnitTest");
   UnitTest::RegisterCommandAttributes(parser);
   types::AssemblyBuilder program("clientcore");
@@ -257,7 +257,7 @@ void RegisterConsoleCommands() {
   static std::once_flag once;
   std::call_once(once, [] {
     Engine::RegisterEngineTypes();
-    RegisterAll();
+    RegisterCommandAssemblies();
   });
 }
 

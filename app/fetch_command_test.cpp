@@ -14,7 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kExampleAssets = fs::path(CLIENTCORE_EXAMPLES) / "assets";
 const std::vector<std::string> kAllBundles = {
     "base", "ui", "ui_icons", "level_forest", "level_forest_night", "audio"};
 

@@ -16,8 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kExampleAssets = fs::path(CLIENTCORE_EXAMPLES) / "assets";
-
 TEST(PackCommandTest, WritesBundlesConfigurationAndShippedTexts) {
   TempFolder out("clientcore-app-test");
   ProgramResult result =

@@ -31,6 +31,10 @@ inline std::string ReadAll(const std::filesystem::path& path) {
 
 using TempFolder = Platform::Testing::TempFolder;
 
+// The sample assets the pack and fetch tests pack (examples/assets).
+inline const std::filesystem::path kExampleAssets =
+    std::filesystem::path(CLIENTCORE_EXAMPLES) / "assets";
+
 // Runs the program with `args`, feeding `input` on stdin.
 inline ProgramResult RunProgram(const std::vector<std::string>& args,
                                 const std::string& input = "") {

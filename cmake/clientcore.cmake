@@ -69,21 +69,32 @@ function(clientcore_test_pch)
   # GoogleTest/GoogleMock (about 3 s of parsing per test source), Boost.JSON
   # and Describe, which json_mapper.h brings into every bundle and program
   # test (about 2 s), and the standard headers nearly every test includes.
-  clientcore_test_warnings(clientcore_test_pch)
+  clientcore_test_code(clientcore_test_pch)
   target_precompile_headers(clientcore_test_pch PRIVATE
     <gtest/gtest.h> <gmock/gmock.h> <boost/json/value.hpp> <boost/describe.hpp>
     <fmt/format.h> <algorithm> <chrono> <filesystem> <functional> <map> <memory>
     <optional> <string> <string_view> <thread> <unordered_map> <vector>)
 endfunction()
 
+# clientcore_test_code(NAME): the compile options of test code (test programs,
+# their precompiled header, the test servers).
+#
 # GCC 12 reports -Warray-bounds and -Wstringop-overflow inside std::string's
 # memcpy where no bound is crossed (GCC bug 105651), and the precompiled header
 # changes its inlining enough to bring such reports to test sources that
-# compile cleanly without it. Test programs leave those two warnings out on
-# GCC before 13; the libraries keep them.
-function(clientcore_test_warnings name)
+# compile cleanly without it. Test code leaves those two warnings out on GCC
+# before 13; the libraries keep them.
+#
+# The sanitizer builds compile test code at -O0: the same instrumentation of
+# every access, 40 % less compile time than -O1, and the libraries under test
+# keep -O1. Warnings that need the optimiser's data flow are still checked on
+# the same sources by the -O2 build.
+function(clientcore_test_code name)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+  endif()
+  if(CLIENTCORE_SANITIZE OR CLIENTCORE_TSAN)
+    target_compile_options(${name} PRIVATE -O0)
   endif()
 endfunction()
 
@@ -100,7 +111,7 @@ function(clientcore_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   clientcore_test_pch()
   target_precompile_headers(${name} REUSE_FROM clientcore_test_pch)
-  clientcore_test_warnings(${name})
+  clientcore_test_code(${name})
   if("tsan" IN_LIST ARG_LABELS)
     set_property(GLOBAL APPEND PROPERTY CLIENTCORE_TSAN_TESTS ${name})
   endif()

@@ -6,7 +6,7 @@
 namespace Engine {
 
 namespace {
-const std::string kNoName;
+const std::string kNoSceneName;
 }
 
 using internal::CurrentWorld;
@@ -15,7 +15,7 @@ bool Scene::IsValid() const { return CurrentWorld().FindScene(*this) != nullptr;
 
 const std::string& Scene::GetName() const {
   const internal::SceneRecord* record = CurrentWorld().FindScene(*this);
-  return record != nullptr ? record->name : kNoName;
+  return record != nullptr ? record->name : kNoSceneName;
 }
 
 int Scene::GetBuildIndex() const {

@@ -9,7 +9,7 @@
 namespace Engine {
 
 namespace {
-const std::string kNoName;
+const std::string kNoObjectName;
 }
 
 using internal::CurrentWorld;
@@ -30,7 +30,7 @@ bool SceneObject::IsAlive() const { return CurrentWorld().Find(*this) != nullptr
 
 const std::string& SceneObject::GetName() const {
   const internal::ObjectRecord* record = CurrentWorld().Find(*this);
-  return record != nullptr ? record->name : kNoName;
+  return record != nullptr ? record->name : kNoObjectName;
 }
 
 void SceneObject::SetName(std::string name) {

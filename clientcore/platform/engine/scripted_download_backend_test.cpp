@@ -20,7 +20,7 @@ using ::testing::IsEmpty;
 
 constexpr const char* kUrl = "http://cdn.test/Android/ui.assetBundle";
 
-std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> TextBytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 class ScriptedDownloadBackendTest : public ::testing::Test {
  protected:
@@ -43,13 +43,13 @@ TEST_F(ScriptedDownloadBackendTest, ChangesShowAtTheStartOfTheNextFrame) {
   engine->Tick();
   EXPECT_EQ(handle->Progress(), 0.25f);
 
-  transfer.Finish(Bytes("payload"));
+  transfer.Finish(TextBytes("payload"));
   EXPECT_FALSE(handle->IsDone());
   engine->Tick();
   EXPECT_TRUE(handle->IsDone());
   EXPECT_EQ(handle->Error(), "");
   EXPECT_EQ(handle->Progress(), 1);
-  EXPECT_EQ(handle->Bytes(), Bytes("payload"));
+  EXPECT_EQ(handle->Bytes(), TextBytes("payload"));
 }
 
 TEST_F(ScriptedDownloadBackendTest, FailureIsStableAndLaterChangesAreDropped) {
@@ -57,14 +57,14 @@ TEST_F(ScriptedDownloadBackendTest, FailureIsStableAndLaterChangesAreDropped) {
   ScriptedTransfer transfer = backend->Latest(kUrl);
   transfer.SetProgress(0.5f);
   transfer.Fail("HTTP 404");
-  transfer.Finish(Bytes("ignored"));
+  transfer.Finish(TextBytes("ignored"));
   engine->Tick();
   EXPECT_TRUE(handle->IsDone());
   EXPECT_EQ(handle->Error(), "HTTP 404");
   EXPECT_EQ(handle->Progress(), 0.5f);
   EXPECT_THAT(handle->Bytes(), IsEmpty());
   EXPECT_EQ(handle->GetAssetBundle(), nullptr);
-  transfer.Finish(Bytes("too late"));
+  transfer.Finish(TextBytes("too late"));
   engine->Tick();
   EXPECT_EQ(handle->Error(), "HTTP 404");
 }
@@ -85,7 +85,7 @@ TEST_F(ScriptedDownloadBackendTest, BundleIsLoadedOnTheFirstRequestThenReused) {
 TEST_F(ScriptedDownloadBackendTest, BytesThatAreNoBundleGiveNoBundle) {
   Platform::Testing::LogRecorder log;
   std::unique_ptr<IDownloadHandle> handle = Downloads::Download(kUrl);
-  backend->Latest(kUrl).Finish(Bytes("<html>not a bundle</html>"));
+  backend->Latest(kUrl).Finish(TextBytes("<html>not a bundle</html>"));
   engine->Tick();
   EXPECT_EQ(handle->GetAssetBundle(), nullptr);
   EXPECT_EQ(handle->GetAssetBundle(), nullptr);
@@ -95,7 +95,7 @@ TEST_F(ScriptedDownloadBackendTest, BytesThatAreNoBundleGiveNoBundle) {
 TEST_F(ScriptedDownloadBackendTest, DisposeStopsTheTransferAtOnce) {
   std::unique_ptr<IDownloadHandle> handle = Downloads::Download(kUrl);
   ScriptedTransfer transfer = backend->Latest(kUrl);
-  transfer.Finish(Bytes("x"));
+  transfer.Finish(TextBytes("x"));
   handle->Dispose();
   EXPECT_TRUE(transfer.IsDisposed());
   EXPECT_FALSE(transfer.IsRunning());
@@ -166,7 +166,7 @@ TEST_F(ScriptedDownloadBackendTest, CacheQueriesAnswerWhatTheTestSetPerKey) {
 
 TEST_F(ScriptedDownloadBackendTest, PlansRunInTurnAndTheLastOneRepeats) {
   backend->SetPlans(kUrl,
-                    {ScriptedPlan::Fail(1, "timeout"), ScriptedPlan::Succeed(2, Bytes("ok"))});
+                    {ScriptedPlan::Fail(1, "timeout"), ScriptedPlan::Succeed(2, TextBytes("ok"))});
   struct Case {
     const char* label;
     int framesToEnd;
@@ -188,7 +188,7 @@ TEST_F(ScriptedDownloadBackendTest, PlansRunInTurnAndTheLastOneRepeats) {
 }
 
 TEST_F(ScriptedDownloadBackendTest, DefaultPlanCoversUrlsWithoutPlans) {
-  backend->SetDefaultPlan(ScriptedPlan::Succeed(3, Bytes("default")));
+  backend->SetDefaultPlan(ScriptedPlan::Succeed(3, TextBytes("default")));
   backend->SetPlans("special", {ScriptedPlan::Fail(1, "refused")});
   auto normal = Downloads::Download("anything");
   auto special = Downloads::Download("special");
@@ -197,7 +197,7 @@ TEST_F(ScriptedDownloadBackendTest, DefaultPlanCoversUrlsWithoutPlans) {
   EXPECT_FALSE(normal->IsDone());
   engine->Tick();
   engine->Tick();
-  EXPECT_EQ(normal->Bytes(), Bytes("default"));
+  EXPECT_EQ(normal->Bytes(), TextBytes("default"));
   EXPECT_EQ(backend->PumpCount(), 3u);
 }
 

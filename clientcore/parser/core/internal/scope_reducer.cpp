@@ -10,8 +10,6 @@
 namespace UnitTest::internal {
 namespace {
 
-constexpr char kEscape = '\\';
-
 // Layers peeled by rescanning before the reduction builds an EnclosureIndex;
 // shallow nesting, the common case, never pays for the index.
 constexpr int kRescannedLayers = 16;
@@ -33,7 +31,7 @@ bool ClosesInside(std::string_view s, const ScoperPair& pair) {
 // Whether `t` holds `c` at position 0 or after anything but a backslash.
 bool HasUnescaped(std::string_view t, char c) {
   for (std::size_t i = t.find(c); i != std::string_view::npos; i = t.find(c, i + 1)) {
-    if (i == 0 || t[i - 1] != kEscape) return true;
+    if (i == 0 || t[i - 1] != kScoperEscape) return true;
   }
   return false;
 }

@@ -6,11 +6,6 @@
 #include "clientcore/platform/errors.h"
 
 namespace UnitTest::internal {
-namespace {
-
-constexpr char kEscape = '\\';
-
-}  // namespace
 
 ScopeScanner::ScopeScanner(std::string_view input, char splitChar, const ScoperPairs& pairs)
     : input_(input), pairs_(pairs) {
@@ -88,7 +83,7 @@ std::int32_t ScopeScanner::Next() noexcept {
   for (std::size_t i = position_; i < size; ++i) {
     const Action action = actions_[static_cast<unsigned char>(data[i])];
     if (action == 0) continue;  // neither scoper nor separator
-    const bool escaped = i > 0 && data[i - 1] == kEscape;
+    const bool escaped = i > 0 && data[i - 1] == kScoperEscape;
     if ((action & kSeveral) != 0) {
       if (!escaped) UpdateEveryPair(data[i], depths);
     } else if (const unsigned slot = action & kSlotMask; slot != 0) {

@@ -20,6 +20,10 @@
 
 namespace UnitTest::internal {
 
+// A scoper character right after a backslash is escaped: it opens or closes
+// nothing, for the scan and the reduction alike.
+inline constexpr char kScoperEscape = '\\';
+
 struct ScoperPair {
   char left;
   char right;
