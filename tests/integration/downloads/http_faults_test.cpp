@@ -386,15 +386,19 @@ TEST_P(HttpFaultsTest, LargeBrokenOffBodyKeepsExactlyTheBytesReceivedAndResumes)
   EXPECT_EQ(PartialFiles(CacheFolder()), 0u);
 }
 
-// Large bodies arrive slowly side by side; half of them are disposed while
-// their bytes are being written to the cache.
+// Large bodies arrive side by side; half of them are disposed while their
+// bytes are being written to the cache. Those send half their body and then
+// stall, so they are still running when disposed however slow the machine.
 TEST_P(HttpFaultsTest, TransfersDisposedWhileWritingLeaveNothingAndTheOthersAreStored) {
   constexpr int kTransfers = 8;
   const std::vector<std::uint8_t> whole = PatternBytes(40 * 50'000);
   std::vector<std::string> urls;
   std::vector<std::unique_ptr<IDownloadHandle>> handles;
   for (int i = 0; i < kTransfers; ++i) {
-    urls.push_back(server_.Url(fmt::format("/slow/40/50000/5?n={}", i)));
+    const bool disposed = i % 2 == 1;
+    urls.push_back(
+        server_.Url(disposed ? fmt::format("/stall/{}/{}?n={}", whole.size(), whole.size() / 2, i)
+                             : fmt::format("/slow/40/50000/5?n={}", i)));
     handles.push_back(backend_->DownloadCached(urls.back(), 1, Crc32Of(whole)));
   }
   std::vector<IDownloadHandle*> kept;
