@@ -35,15 +35,18 @@ __attribute__((target("pclmul,sse4.1"))) inline __m128i Fold(__m128i lane, __m12
   return _mm_xor_si128(_mm_xor_si128(low, high), next);
 }
 
+// x^(128+32) and x^(128-32) modulo the polynomial: a fold over 16 bytes.
+constexpr long long kFold1High = 0x0ccaa009e, kFold1Low = 0x1751997d0;
+
 __attribute__((target("pclmul,sse4.1"))) inline __m128i Fold1(__m128i lane, __m128i next) {
-  return Fold(lane, _mm_set_epi64x(0x0ccaa009e, 0x1751997d0), next);
+  return Fold(lane, _mm_set_epi64x(kFold1High, kFold1Low), next);
 }
 
 // Folds the 16-byte blocks left into `a`, then reduces it to the register.
 // REQUIRES: size is a multiple of 16.
 __attribute__((target("pclmul,sse4.1"))) inline std::uint32_t FinishRegister(
     __m128i a, const std::uint8_t* data, std::size_t size) {
-  const __m128i fold1 = _mm_set_epi64x(0x0ccaa009e, 0x1751997d0);
+  const __m128i fold1 = _mm_set_epi64x(kFold1High, kFold1Low);
   const __m128i fold64 = _mm_set_epi64x(0, 0x163cd6124);
   const __m128i barrett = _mm_set_epi64x(0x1f7011641, 0x1db710641);
   const __m128i low32 = _mm_setr_epi32(-1, 0, -1, 0);
@@ -130,6 +133,8 @@ __attribute__((CLIENTCORE_WIDE_CLMUL_TARGET)) std::uint32_t WideClmulCrc32Regist
   }
   return FinishRegister(lane, data, size);
 }
+
+#undef CLIENTCORE_WIDE_CLMUL_TARGET
 
 bool HasClmul() {
   static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
